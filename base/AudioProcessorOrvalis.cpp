@@ -106,7 +106,7 @@ void AudioProcessorOrvalis::processSamples (float* left, float* right, int numSa
 
         wrapCounter = (wrapCounter + 1) % periodicUpdateInterval;
 
-        if (updateRequested.load (std::memory_order_relaxed) || wrapCounter == 0)
+        if (updateRequested.load (std::memory_order_acquire) || wrapCounter == 0)
         {
             // Cleared before the hook runs, so a request raised meanwhile is served next sample.
             updateRequested.exchange (false, std::memory_order_acq_rel);
