@@ -2,29 +2,95 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
     constexpr float gateThreshold = 0.0001f;
 
-    // Every curve keeps the bin's phase, so scaling re and im by M / m gives the bin
-    // M (cos θ, sin θ) without the trigonometry. A bin of magnitude 0 stays 0.
-    template <typename Curve>
-    void reshapeMagnitudes (float* s, int size, Curve&& curve)
+    // "Fog": M = powf (m × (1 / r), e) × r, with r = 0.707 N / d.
+    struct FogCurve
     {
-        for (int i = 0; i < size - 1; i += 2)
+        float size, exponent;
+
+        float reference (float d) const { return size * 0.707f / d; }
+        float argument (float m, float r) const { return m * (1.0f / r); }
+        float shape (float x) const { return std::pow (x, exponent); }
+        float magnitude (float shaped, float r) const { return shaped * r; }
+    };
+
+    // "Smoke": M = sinf (m × (c / r), limited to ±1.570796) × r × g, with r = N / d.
+    struct SmokeCurve
+    {
+        float size, c, g;
+
+        float reference (float d) const { return size / d; }
+        float argument (float m, float r) const { return std::clamp (m * (c / r), -1.570796f, 1.570796f); }
+        float shape (float a) const { return std::sin (a); }
+        float magnitude (float shaped, float r) const { return shaped * r * g; }
+    };
+
+    // Where im² + re² leaves the normal float range (zero and tiny bins, or overflow), m is not
+    // exact enough to stand for the bin's direction.
+    bool hasExactMagnitude (float re, float im)
+    {
+        const float power = im * im + re * re;
+        return (power >= std::numeric_limits<float>::min()) & (power <= std::numeric_limits<float>::max());
+    }
+
+    // Every curve keeps the bin's phase, so scaling re and im by M / m gives the bin
+    // M (cos θ, sin θ) without the trigonometry; bins without an exact m take the angle itself.
+    // The bins go in passes so that everything but the curve's one libm call runs in loops the
+    // compiler vectorises.
+    template <typename Curve>
+    void reshapeMagnitudes (float* s, int size, const Curve& curve)
+    {
+        constexpr int binsPerPass = 64;
+        float magnitudes[binsPerPass], references[binsPerPass], shaped[binsPerPass];
+        int inexact[binsPerPass];
+
+        for (int first = 0; first < size / 2; first += binsPerPass)
         {
-            const float re = s[i];
-            const float im = s[i + 1];
-            const float m = std::sqrt (im * im + re * re);
+            const int count = std::min (binsPerPass, size / 2 - first);
+            float* bins = s + 2 * first;
 
-            if (m == 0.0f)
-                continue;
+            for (int k = 0; k < count; ++k)
+            {
+                const float re = bins[2 * k];
+                const float im = bins[2 * k + 1];
+                const int i = 2 * (first + k);
+                magnitudes[k] = std::sqrt (im * im + re * re);
+                references[k] = curve.reference (std::max ((float) i, 1.0f));
+                shaped[k] = curve.argument (magnitudes[k], references[k]);
+            }
 
-            const float d = i > 1 ? (float) i : 1.0f;
-            const float scale = curve (m, d) / m;
-            s[i] = re * scale;
-            s[i + 1] = im * scale;
+            for (int k = 0; k < count; ++k)
+                shaped[k] = curve.shape (shaped[k]);
+
+            int inexactCount = 0;
+
+            for (int k = 0; k < count; ++k)
+            {
+                const float re = bins[2 * k];
+                const float im = bins[2 * k + 1];
+                const bool exact = hasExactMagnitude (re, im);
+                const float scale = curve.magnitude (shaped[k], references[k]) / magnitudes[k];
+                bins[2 * k] = re * (exact ? scale : 1.0f);
+                bins[2 * k + 1] = im * (exact ? scale : 1.0f);
+                inexact[k] = ! exact;
+                inexactCount += inexact[k];
+            }
+
+            for (int k = 0; inexactCount > 0 && k < count; ++k)
+            {
+                if (inexact[k] != 0)
+                {
+                    const float magnitude = curve.magnitude (shaped[k], references[k]);
+                    const float angle = std::atan2 (bins[2 * k + 1], bins[2 * k]);
+                    bins[2 * k] = magnitude * std::cos (angle);
+                    bins[2 * k + 1] = magnitude * std::sin (angle);
+                }
+            }
         }
     }
 }
@@ -33,14 +99,8 @@ void CaligoraAudioProcessor::applyFogTransform (float* spectrum, int size)
 {
     const float amount = amountParameter->get();
     const float spread = amount * 0.95f;
-    const float exponent = 1.0f - spread * spread;
-    const float n = (float) size;
 
-    reshapeMagnitudes (spectrum, size, [=] (float m, float d)
-    {
-        const float r = n * 0.707f / d;
-        return std::pow (m * (1.0f / r), exponent) * r;
-    });
+    reshapeMagnitudes (spectrum, size, FogCurve { (float) size, 1.0f - spread * spread });
 }
 
 void CaligoraAudioProcessor::applySmokeTransform (float* spectrum, int size)
@@ -49,15 +109,8 @@ void CaligoraAudioProcessor::applySmokeTransform (float* spectrum, int size)
     const float tripled = amount * 3.0f;
     const float c = tripled * tripled + 0.02f;
     const float quotient = (amount * 1.41f + 1.0f) / c;
-    const float g = quotient < 50.0f ? quotient : 50.0f;
-    const float n = (float) size;
 
-    reshapeMagnitudes (spectrum, size, [=] (float m, float d)
-    {
-        const float r = n / d;
-        const float a = std::clamp (m * (c / r), -1.570796f, 1.570796f);
-        return std::sin (a) * r * g;
-    });
+    reshapeMagnitudes (spectrum, size, SmokeCurve { (float) size, c, quotient < 50.0f ? quotient : 50.0f });
 }
 
 void CaligoraAudioProcessor::transformBlock()
