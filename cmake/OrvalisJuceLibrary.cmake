@@ -1,11 +1,13 @@
 # Compiles the JUCE modules once into a static library that every target of this build links,
 # so the plug-in, the tests and the benchmark share one compilation of JUCE.
 #
-#   orvalis_add_juce_library(<target> [HOSTING])
+#   orvalis_add_juce_library(<target> [HOSTING] [SANITIZE])
 #
 # HOSTING builds JUCE's VST3 hosting in, for the test hosts; the plug-in never links it.
+# SANITIZE builds with AddressSanitizer and UndefinedBehaviorSanitizer, any finding fatal, and
+# hands the flags on to everything that links the library, for the fuzz test.
 function(orvalis_add_juce_library target)
-    cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
+    cmake_parse_arguments(ARG "HOSTING;SANITIZE" "" "" ${ARGN})
 
     add_library(${target} STATIC)
     target_link_libraries(${target}
@@ -27,6 +29,12 @@ function(orvalis_add_juce_library target)
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_PLUGINHOST_VST3=$<BOOL:${ARG_HOSTING}>)
+
+    if(ARG_SANITIZE)
+        set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+        target_compile_options(${target} PUBLIC ${sanitizers} -fno-omit-frame-pointer -g)
+        target_link_options(${target} PUBLIC ${sanitizers})
+    endif()
 
     # Consumers compile against exactly the definitions and headers the modules were built with.
     target_compile_definitions(${target} INTERFACE
