@@ -42,7 +42,9 @@ void AudioProcessorOrvalis::setCurrentProgram (int index)
 
     const auto element = XmlDocument (text).getDocumentElement();
 
-    if (element == nullptr)
+    // A program holds attributes only. A text that closes the tag and nests elements or text is
+    // none, and JUCE's single-line writer can fail on some such nestings.
+    if (element == nullptr || element->getFirstChildElement() != nullptr)
         return;
 
     copyXmlToBinary (*element, programData);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace juce
 {
@@ -44,6 +45,79 @@ namespace
         return String::fromUTF8 (joined.c_str());
     }
 
+    // JUCE's number reader collects the exponent in an int, which overflows on more than nine
+    // significant digits. Any such exponent takes the number past the range of a double, as
+    // nine nines do, so the exponent is cut to those before the text is read.
+    double readNumber (const String& text)
+    {
+        auto number = text.toStdString();
+        const auto marker = number.find_first_of ("eE");
+
+        if (marker == std::string::npos)
+            return text.getDoubleValue();
+
+        auto first = marker + 1;
+
+        if (first < number.size() && (number[first] == '+' || number[first] == '-'))
+            ++first;
+
+        while (first < number.size() && number[first] == '0')
+            ++first;
+
+        auto end = first;
+
+        while (end < number.size() && number[end] >= '0' && number[end] <= '9')
+            ++end;
+
+        if (end - first <= 9)
+            return text.getDoubleValue();
+
+        number.replace (first, end - first, "999999999");
+        return String::fromUTF8 (number.data(), (int) number.size()).getDoubleValue();
+    }
+
+    bool isHexDigit (char c)
+    {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    // JUCE 7's XML reader can run past the end of its text: it steps through UTF-8 by the lead
+    // bytes alone, steps over the end after a hex character reference cut short, and expands DTD
+    // entities into texts of their own where the same can happen. A settings document needs
+    // none of these, so the stored text of a block with any of them is no document.
+    bool isSafeToParse (const void* data, int sizeInBytes)
+    {
+        if (sizeInBytes <= 8)
+            return true;
+
+        const auto length = (int) ByteOrder::littleEndianInt (addBytesToPointer (data, 4));
+
+        if (length <= 0)
+            return true;
+
+        const auto* start = static_cast<const char*> (data) + 8;
+        const std::string_view text (start, (size_t) jmin (sizeInBytes - 8, length));
+
+        if (! CharPointer_UTF8::isValidString (start, (int) text.size()) || text.find ("<!DOCTYPE") != std::string_view::npos)
+            return false;
+
+        for (auto at = text.find ("&#"); at != std::string_view::npos; at = text.find ("&#", at + 2))
+        {
+            if (at + 2 < text.size() && (text[at + 2] == 'x' || text[at + 2] == 'X'))
+            {
+                auto end = at + 3;
+
+                while (end < text.size() && isHexDigit (text[end]))
+                    ++end;
+
+                if (end == text.size() || text[end] != ';')
+                    return false;
+            }
+        }
+
+        return true;
+    }
+
     String truncatedSampleRate (double rate)
     {
         if (! (rate > (double) std::numeric_limits<int>::min() && rate < (double) std::numeric_limits<int>::max()))
@@ -74,7 +148,7 @@ void AudioProcessorOrvalis::getStateInformation (MemoryBlock& destData)
 {
     XmlElement settings ("settings");
 
-    setStateProperty ("plugin", getName());
+    setStateProperty ("plugin", ORVALIS_PLUGIN_NAME);
     setStateProperty ("pluginversion", String (ORVALIS_VERSION_MINOR));
     setStateProperty ("date_modified", PlatformInfo::formatUtc (PlatformInfo::currentTime()));
     setStateProperty ("daw", laterHalfOfPath (PlatformInfo::hostApplicationPath()));
@@ -99,7 +173,8 @@ void AudioProcessorOrvalis::getStateInformation (MemoryBlock& destData)
 
 void AudioProcessorOrvalis::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto document = data != nullptr ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    const auto document = data != nullptr && isSafeToParse (data, sizeInBytes) ? getXmlFromBinary (data, sizeInBytes)
+                                                                            : nullptr;
 
     if (document != nullptr && document->hasTagName ("settings"))
     {
@@ -116,7 +191,7 @@ void AudioProcessorOrvalis::setStateInformation (const void* data, int sizeInByt
             {
                 if (document->getAttributeName (i) == withID->paramID)
                 {
-                    value = document->getAttributeValue (i).getDoubleValue();
+                    value = readNumber (document->getAttributeValue (i));
                     break;
                 }
             }
@@ -130,7 +205,11 @@ void AudioProcessorOrvalis::setStateInformation (const void* data, int sizeInByt
         for (int i = 0; i < document->getNumAttributes(); ++i)
         {
             const auto name = document->getAttributeName (i);
-            const auto value = document->getAttributeValue (i);
+
+            // A character reference to a code point that JUCE cannot hold decodes as a zero that
+            // ends the text; taking the text as far as it reads keeps such a value from being
+            // kept as non-empty and then written empty.
+            const auto value = String (document->getAttributeValue (i).toUTF32());
 
             if (name.isNotEmpty() && value.isNotEmpty())
                 stateAttributes[name] = value;

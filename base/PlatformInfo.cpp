@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 PlatformInfo::TimeSource PlatformInfo::currentTime = &PlatformInfo::systemTime;
@@ -22,7 +23,14 @@ juce::String PlatformInfo::systemUserName()
     passwd entry {};
     passwd* found = nullptr;
 
-    if (getpwuid_r (geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+    // The suggested size is only a hint: an entry with long fields needs a larger buffer.
+    int error = 0;
+
+    while ((error = getpwuid_r (geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE
+           && buffer.size() < (1u << 20))
+        buffer.resize (buffer.size() * 2);
+
+    if (error != 0 || found == nullptr)
         return {};
 
     return juce::String::fromUTF8 (found->pw_name);

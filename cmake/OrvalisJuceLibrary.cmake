@@ -32,7 +32,7 @@ function(orvalis_add_juce_library target)
 
     if(ARG_SANITIZE)
         set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
-        target_compile_options(${target} PUBLIC ${sanitizers} -fno-omit-frame-pointer -g)
+        target_compile_options(${target} PUBLIC ${sanitizers} -fno-omit-frame-pointer -O1 -g1)
         target_link_options(${target} PUBLIC ${sanitizers})
     endif()
 
