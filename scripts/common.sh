@@ -1,4 +1,5 @@
-# Shared by scripts/build and scripts/test. Each architecture is its own CMake build tree.
+# Shared by scripts/build and scripts/test. Each module is built in a CMake build tree of its
+# own, named after its architecture, from the same sources.
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 
@@ -6,9 +7,16 @@ build_dir() {
     echo "$root/build/$1"
 }
 
+# configure <arch> [cmake arguments]: the 64-bit module "Orvalis Caligora" in the x86_64 tree,
+# the 32-bit module "Caligora 32bit" (plug-in name "Caligora") in the i386 tree.
 configure() {
     local arch="$1"; shift
-    cmake -S "$root" -B "$(build_dir "$arch")" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    local settings=()
+    if [[ "$arch" == i386 ]]; then
+        settings=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/linux-i386.cmake"
+                  -DCALIGORA_PLUGIN_NAME="Caligora" -DCALIGORA_PRODUCT_NAME="Caligora 32bit")
+    fi
+    cmake -S "$root" -B "$(build_dir "$arch")" -DCMAKE_BUILD_TYPE=Release "${settings[@]}" "$@" >/dev/null
 }
 
 build() {
