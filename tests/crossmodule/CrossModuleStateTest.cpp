@@ -17,7 +17,7 @@ namespace
     };
 
     const juce::String ownPluginName { ModuleUnderTest::pluginName() };
-    const juce::String otherModulesPluginName { ownPluginName == "Caligora" ? "Orvalis Caligora" : "Caligora" };
+    const juce::String otherModulesPluginName { ModuleUnderTest::otherModulesPluginName() };
 
     juce::File stateFileNamedBy (const char* variable)
     {

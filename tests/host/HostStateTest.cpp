@@ -30,7 +30,7 @@ namespace
     };
 
     const juce::String ownPluginName { ModuleUnderTest::pluginName() };
-    const juce::String otherModulesPluginName { ownPluginName == "Caligora" ? "Orvalis Caligora" : "Caligora" };
+    const juce::String otherModulesPluginName { ModuleUnderTest::otherModulesPluginName() };
 
     class HostStateTest : public ::testing::Test
     {

@@ -69,3 +69,8 @@ std::string ModuleUnderTest::pluginName()
 {
     return environmentOr ("CALIGORA_TEST_PLUGIN_NAME", CALIGORA_BUILT_PLUGIN_NAME);
 }
+
+std::string ModuleUnderTest::otherModulesPluginName()
+{
+    return pluginName() == "Caligora" ? "Orvalis Caligora" : "Caligora";
+}

@@ -19,4 +19,7 @@ namespace ModuleUnderTest
     std::string sharedObjectPath();
 
     std::string pluginName();
+
+    // The plug-in name of the module of the other architecture, whose states this one loads.
+    std::string otherModulesPluginName();
 }
