@@ -32,9 +32,8 @@ namespace
 
     // Where im² + re² leaves the normal float range (zero and tiny bins, or overflow), m is not
     // exact enough to stand for the bin's direction.
-    bool hasExactMagnitude (float re, float im)
+    bool hasExactMagnitude (float power)
     {
-        const float power = im * im + re * re;
         return (power >= std::numeric_limits<float>::min()) & (power <= std::numeric_limits<float>::max());
     }
 
@@ -46,7 +45,7 @@ namespace
     void reshapeMagnitudes (float* s, int size, const Curve& curve)
     {
         constexpr int binsPerPass = 64;
-        float magnitudes[binsPerPass], references[binsPerPass], shaped[binsPerPass];
+        float powers[binsPerPass], magnitudes[binsPerPass], references[binsPerPass], shaped[binsPerPass];
         int inexact[binsPerPass];
 
         for (int first = 0; first < size / 2; first += binsPerPass)
@@ -59,7 +58,8 @@ namespace
                 const float re = bins[2 * k];
                 const float im = bins[2 * k + 1];
                 const int i = 2 * (first + k);
-                magnitudes[k] = std::sqrt (im * im + re * re);
+                powers[k] = im * im + re * re;
+                magnitudes[k] = std::sqrt (powers[k]);
                 references[k] = curve.reference (std::max ((float) i, 1.0f));
                 shaped[k] = curve.argument (magnitudes[k], references[k]);
             }
@@ -73,7 +73,7 @@ namespace
             {
                 const float re = bins[2 * k];
                 const float im = bins[2 * k + 1];
-                const bool exact = hasExactMagnitude (re, im);
+                const bool exact = hasExactMagnitude (powers[k]);
                 const float scale = curve.magnitude (shaped[k], references[k]) / magnitudes[k];
                 bins[2 * k] = re * (exact ? scale : 1.0f);
                 bins[2 * k + 1] = im * (exact ? scale : 1.0f);
