@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AudioProcessorOrvalis.h"
+#include "OrvalisTestProcessor.h"
 
 #include <optional>
 #include <vector>
@@ -8,11 +8,9 @@
 // A processor on the frame that records when its hooks run and what they receive. Its output
 // pair is the input pair offset by leftOffset and rightOffset, so a test can tell which output
 // landed in which channel.
-class RecordingProcessor : public juce::AudioProcessorOrvalis
+class RecordingProcessor : public OrvalisTestProcessor
 {
 public:
-    using AudioProcessor::BusesProperties;
-
     static constexpr float leftOffset = 100.0f;
     static constexpr float rightOffset = 200.0f;
 
@@ -22,16 +20,7 @@ public:
         std::vector<float> firstSamples; // sample 0 of every channel when beginBlock runs
     };
 
-    explicit RecordingProcessor (const BusesProperties& buses = stereoBuses())
-        : AudioProcessorOrvalis (buses)
-    {
-    }
-
-    static BusesProperties stereoBuses()
-    {
-        return BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
-    }
+    using OrvalisTestProcessor::OrvalisTestProcessor;
 
     void updateSettings() override
     {
@@ -83,11 +72,6 @@ public:
     }
 
     const juce::String getName() const override { return "Recording"; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
 
     long long samplesProcessed = 0;
     std::vector<long long> updateSamples; // 1-based number of the sample each update preceded

@@ -1,4 +1,5 @@
 #include "CaligoraAudioProcessorEditor.h"
+#include "JuceGuiEnvironment.h"
 #include "MessageLoop.h"
 #include "MouseEvents.h"
 #include "PanelLayout.h"

@@ -1,3 +1,4 @@
+#include "JuceGuiEnvironment.h"
 #include "PanelLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "JuceGuiEnvironment.h"
 #include "OrvalisLookAndFeelBitmap.h"
 #include "PanelLayout.h"
 

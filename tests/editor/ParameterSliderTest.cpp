@@ -1,3 +1,4 @@
+#include "JuceGuiEnvironment.h"
 #include "MouseEvents.h"
 #include "ParameterSlider.h"
 

@@ -1,24 +1,8 @@
 #include "PluginHost.h"
 
+#include "JuceGuiEnvironment.h"
+#include "MessageLoop.h"
 #include "ModuleUnderTest.h"
-
-#include <gtest/gtest.h>
-
-namespace
-{
-    // JUCE's message manager lives on the test thread for the whole run.
-    class JuceEnvironment : public ::testing::Environment
-    {
-    public:
-        void SetUp() override    { juce = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
-        void TearDown() override { juce.reset(); }
-
-    private:
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juce;
-    };
-
-    [[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new JuceEnvironment);
-}
 
 juce::OwnedArray<juce::PluginDescription> PluginHost::describeModule()
 {
@@ -51,11 +35,7 @@ juce::AudioProcessorParameter* PluginHost::findParameter (juce::AudioProcessor& 
 
 int PluginHost::waitForLatencyChange (juce::AudioPluginInstance& instance, int previousLatency)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-
-    while (instance.getLatencySamples() == previousLatency && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
+    pumpMessagesUntil ([&] { return instance.getLatencySamples() != previousLatency; }, 30000, 5);
     return instance.getLatencySamples();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "AudioParameterFloatOrvalis.h"
-#include "AudioProcessorOrvalis.h"
+#include "OrvalisTestProcessor.h"
 
 // The normalised value, which AudioParameterFloat offers only through its base class.
 inline float valueOf (juce::AudioProcessorParameter* parameter) { return parameter->getValue(); }
@@ -10,12 +10,10 @@ inline void setValueOf (juce::AudioProcessorParameter* parameter, float value) {
 // A processor on the base with three parameters, registered out of alphabetical order so that
 // a test can tell registration order from name order: "gain" (0.25), "steps" (a choice of ten
 // steps at index 1) and "blend" (0.75). It keeps the base's program operations.
-class StateTestProcessor : public juce::AudioProcessorOrvalis
+class StateTestProcessor : public OrvalisTestProcessor
 {
 public:
     StateTestProcessor()
-        : AudioProcessorOrvalis (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     {
         addParameter (gain = new juce::AudioParameterFloatOrvalis ("gain", "Gain", 0.0f, 100.0f, 0.25f, kindLinear, ""));
         addParameter (steps = new juce::AudioParameterFloatOrvalis ("steps", "Steps", 1, { "one", "two", "three" }, 10));
@@ -42,11 +40,6 @@ public:
     StereoSample processSampleStereo (StereoSample input) override { return input; }
 
     const juce::String getName() const override { return "State Test"; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
 
     juce::AudioParameterFloatOrvalis* gain = nullptr;
     juce::AudioParameterFloatOrvalis* steps = nullptr;
