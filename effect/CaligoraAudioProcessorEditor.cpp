@@ -1,4 +1,5 @@
 #include "CaligoraAudioProcessorEditor.h"
+#include "PanelLayout.h"
 
 #include <ModuleSettings.h>
 
@@ -7,19 +8,19 @@ using namespace juce;
 CaligoraAudioProcessorEditor::CaligoraAudioProcessorEditor (CaligoraAudioProcessor& owner)
     : AudioProcessorEditor (owner), processorRef (owner)
 {
-    setUpKnob (amountSlider, processorRef.amountParameter, 64);
-    setUpKnob (bufferSizeSlider, processorRef.bufferSizeParameter, 204);
-    setUpKnob (mixSlider, processorRef.mixParameter, 344);
+    setUpKnob (amountSlider, processorRef.amountParameter, PanelLayout::knobBounds (0));
+    setUpKnob (bufferSizeSlider, processorRef.bufferSizeParameter, PanelLayout::knobBounds (1));
+    setUpKnob (mixSlider, processorRef.mixParameter, PanelLayout::knobBounds (2));
 
     mixSlider.setTooltip ("Version " + String (ORVALIS_VERSION_MAJOR) + "." + String (ORVALIS_VERSION_MINOR)
                           + " by Orvalis");
     bufferSizeSlider.setTooltip ("Increase audio device buffer if you hear clicks");
     addAndMakeVisible (tooltipWindow);
 
-    filmstripLookAndFeel.numFrames = 101;
+    filmstripLookAndFeel.numFrames = PanelLayout::numFrames;
     setLookAndFeel (&filmstripLookAndFeel);
 
-    setSize (512, 232);
+    setSize (PanelLayout::width, PanelLayout::height);
     startTimer (83);
     updateSlidersFromParameters();
 }
@@ -30,11 +31,12 @@ CaligoraAudioProcessorEditor::~CaligoraAudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-void CaligoraAudioProcessorEditor::setUpKnob (ParameterSlider& knob, AudioParameterFloatOrvalis* parameter, int x)
+void CaligoraAudioProcessorEditor::setUpKnob (ParameterSlider& knob, AudioParameterFloatOrvalis* parameter,
+                                              Rectangle<int> bounds)
 {
-    knob.setBounds (x, 92, 107, 117);
+    knob.setBounds (bounds);
     knob.attachToParameter (parameter);
-    knob.setTextBoxStyle (Slider::TextBoxBelow, true, 100, 28);
+    knob.setTextBoxStyle (Slider::TextBoxBelow, true, PanelLayout::textBoxWidth, PanelLayout::textBoxHeight);
     knob.setColour (Slider::textBoxTextColourId, Colour (0xffff4018));
     knob.addListener (this);
     addAndMakeVisible (knob);

@@ -22,7 +22,7 @@ public:
     void updateSlidersFromParameters();
 
 private:
-    void setUpKnob (ParameterSlider& knob, juce::AudioParameterFloatOrvalis* parameter, int x);
+    void setUpKnob (ParameterSlider& knob, juce::AudioParameterFloatOrvalis* parameter, juce::Rectangle<int> bounds);
 
     ParameterSlider amountSlider;
     ParameterSlider bufferSizeSlider;

@@ -16,17 +16,17 @@ int main (int argc, char* argv[])
         return 2;
     }
 
-    constexpr int numFrames = 101;
+    using namespace PanelLayout;
     constexpr int quality = 90;
 
     const PanelArt art;
-    juce::Image filmstrip (juce::Image::RGB, PanelArt::width, PanelArt::height * numFrames, false);
+    juce::Image filmstrip (juce::Image::RGB, width, height * numFrames, false);
 
     {
         juce::Graphics g (filmstrip);
 
         for (int k = 0; k < numFrames; ++k)
-            g.drawImageAt (art.renderFrame ((double) k / (numFrames - 1)), 0, PanelArt::height * k);
+            g.drawImageAt (art.renderFrame ((double) k / (numFrames - 1)), 0, height * k);
     }
 
     const auto output = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);

@@ -44,10 +44,10 @@ void strokeLine (Graphics& g, Point<float> from, Point<float> to, float thicknes
 }
 } // namespace
 
-const PanelArt::Knob PanelArt::knobs[3] = {
-    { "Amount", 64, 11 },
-    { "Buffer Size", 204, 5 },
-    { "Mix Ratio", 344, 11 },
+const PanelArt::Knob PanelArt::knobs[PanelLayout::numKnobs] = {
+    { "Amount", PanelLayout::knobX[0], 11 },
+    { "Buffer Size", PanelLayout::knobX[1], 5 },
+    { "Mix Ratio", PanelLayout::knobX[2], 11 },
 };
 
 PanelArt::PanelArt() : background (renderBackground())
@@ -56,7 +56,8 @@ PanelArt::PanelArt() : background (renderBackground())
 
 Point<float> PanelArt::knobCentre (const Knob& knob)
 {
-    return { (float) knob.rotaryX + rotaryWidth * 0.5f, (float) rotaryY + rotaryHeight * 0.5f };
+    return { (float) knob.rotaryX + PanelLayout::knobWidth * 0.5f,
+             (float) PanelLayout::knobY + PanelLayout::rotaryHeight * 0.5f };
 }
 
 float PanelArt::angleFor (double position)
@@ -80,16 +81,16 @@ Image PanelArt::renderFrame (double position) const
 
 Image PanelArt::renderBackground()
 {
-    Image image (Image::RGB, width, height, false);
+    Image image (Image::RGB, PanelLayout::width, PanelLayout::height, false);
     paintBrushedPlate (image);
 
     Graphics g (image);
     paintHeader (g);
 
     paintScrew (g, { 14.0f, 14.0f }, 0.4f);
-    paintScrew (g, { width - 14.0f, 14.0f }, 1.9f);
-    paintScrew (g, { 14.0f, height - 14.0f }, 2.6f);
-    paintScrew (g, { width - 14.0f, height - 14.0f }, 0.9f);
+    paintScrew (g, { PanelLayout::width - 14.0f, 14.0f }, 1.9f);
+    paintScrew (g, { 14.0f, PanelLayout::height - 14.0f }, 2.6f);
+    paintScrew (g, { PanelLayout::width - 14.0f, PanelLayout::height - 14.0f }, 0.9f);
 
     for (auto& knob : knobs)
     {
@@ -107,21 +108,21 @@ void PanelArt::paintBrushedPlate (Image& image)
     constexpr int grainLength = 48;
     Random random (0x0ca1160a);
     Image::BitmapData pixels (image, Image::BitmapData::writeOnly);
-    std::vector<float> noise (width + grainLength);
+    std::vector<float> noise (PanelLayout::width + grainLength);
 
-    for (int y = 0; y < height; ++y)
+    for (int y = 0; y < PanelLayout::height; ++y)
     {
         for (auto& n : noise)
             n = random.nextFloat() - 0.5f;
 
         const auto rowShade = (random.nextFloat() - 0.5f) * 3.0f;
-        const auto base = 50.0f - 24.0f * (float) y / (float) (height - 1) + rowShade;
+        const auto base = 50.0f - 24.0f * (float) y / (float) (PanelLayout::height - 1) + rowShade;
 
         float sum = 0.0f;
         for (int i = 0; i < grainLength; ++i)
             sum += noise[(size_t) i];
 
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < PanelLayout::width; ++x)
         {
             const auto grain = 48.0f * sum / grainLength;
             sum += noise[(size_t) (x + grainLength)] - noise[(size_t) x];
@@ -140,12 +141,12 @@ void PanelArt::paintHeader (Graphics& g)
 
     g.setGradientFill (ColourGradient::vertical (Colours::white.withAlpha (0.07f), 0.0f,
                                                  Colours::white.withAlpha (0.0f), headerHeight));
-    g.fillRect (0.0f, 0.0f, (float) width, headerHeight);
+    g.fillRect (0.0f, 0.0f, (float) PanelLayout::width, headerHeight);
 
     g.setColour (Colour (0xff0a0b0d));
-    g.fillRect (0.0f, headerHeight, (float) width, 1.0f);
+    g.fillRect (0.0f, headerHeight, (float) PanelLayout::width, 1.0f);
     g.setColour (Colours::white.withAlpha (0.08f));
-    g.fillRect (0.0f, headerHeight + 1.0f, (float) width, 1.0f);
+    g.fillRect (0.0f, headerHeight + 1.0f, (float) PanelLayout::width, 1.0f);
 
     const Rectangle<float> titleArea (30.0f, 6.0f, 260.0f, 34.0f);
     g.setFont (dejaVu ("Bold", 28.0f, 0.12f));
@@ -233,8 +234,9 @@ void PanelArt::paintKnobSurround (Graphics& g, const Knob& knob)
 
 void PanelArt::paintTextSlot (Graphics& g, const Knob& knob)
 {
-    const auto textBox = Rectangle<float> ((float) textBoxWidth, (float) textBoxHeight)
-                             .withCentre ({ knobCentre (knob).x, (float) (rotaryY + rotaryHeight) + textBoxHeight * 0.5f });
+    const auto top = (float) (PanelLayout::knobY + PanelLayout::rotaryHeight);
+    const auto textBox = Rectangle<float> ((float) PanelLayout::textBoxWidth, (float) PanelLayout::textBoxHeight)
+                             .withCentre ({ knobCentre (knob).x, top + PanelLayout::textBoxHeight * 0.5f });
     const auto slot = textBox.reduced (4.0f, 3.5f);
 
     g.setColour (Colours::white.withAlpha (0.07f));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PanelLayout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 // Paints the editor's panel: a brushed dark plate with the product and maker lettering, three
@@ -9,9 +11,6 @@
 class PanelArt
 {
 public:
-    static constexpr int width = 512;
-    static constexpr int height = 232;
-
     PanelArt();
 
     // The whole panel with all three knobs at the given position of their travel (0 ... 1).
@@ -25,13 +24,7 @@ private:
         int numTicks;
     };
 
-    static constexpr int rotaryY = 92;
-    static constexpr int rotaryWidth = 107;
-    static constexpr int rotaryHeight = 89;
-    static constexpr int textBoxWidth = 100;
-    static constexpr int textBoxHeight = 28;
-
-    static const Knob knobs[3];
+    static const Knob knobs[PanelLayout::numKnobs];
 
     static juce::Point<float> knobCentre (const Knob& knob);
     static float angleFor (double position);

@@ -1,6 +1,6 @@
 #include "JuceGuiEnvironment.h"
 #include "OrvalisLookAndFeelBitmap.h"
-#include "PanelLayout.h"
+#include "PanelComparison.h"
 
 #include <gtest/gtest.h>
 

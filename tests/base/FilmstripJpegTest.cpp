@@ -1,5 +1,5 @@
 #include "JuceGuiEnvironment.h"
-#include "PanelLayout.h"
+#include "PanelComparison.h"
 
 #include <gtest/gtest.h>
 

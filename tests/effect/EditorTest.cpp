@@ -2,7 +2,7 @@
 #include "JuceGuiEnvironment.h"
 #include "MessageLoop.h"
 #include "MouseEvents.h"
-#include "PanelLayout.h"
+#include "PanelComparison.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "PanelLayout.h"
+
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 
-// Where the editor's knobs and value texts stand, and the decoded filmstrip to compare with.
+// Compares what a panel shows with the frames of the decoded filmstrip.
 namespace panel
 {
-    constexpr int width = 512;
-    constexpr int height = 232;
-    constexpr int numFrames = 101;
+    using PanelLayout::height;
+    using PanelLayout::numFrames;
+    using PanelLayout::width;
 
     // Amount, Buffer Size, Mix Ratio.
-    const std::array<juce::Rectangle<int>, 3> knobAreas { { { 64, 92, 107, 89 }, { 204, 92, 107, 89 }, { 344, 92, 107, 89 } } };
-    const std::array<juce::Rectangle<int>, 3> textBoxes { { { 67, 181, 100, 28 }, { 207, 181, 100, 28 }, { 347, 181, 100, 28 } } };
+    const std::array<juce::Rectangle<int>, 3> knobAreas { PanelLayout::rotaryArea (0), PanelLayout::rotaryArea (1),
+                                                          PanelLayout::rotaryArea (2) };
+    const std::array<juce::Rectangle<int>, 3> textBoxes { PanelLayout::textBox (0), PanelLayout::textBox (1),
+                                                          PanelLayout::textBox (2) };
 
     inline juce::Image filmstrip()
     {

@@ -1,5 +1,5 @@
 #include "MessageLoop.h"
-#include "PanelLayout.h"
+#include "PanelComparison.h"
 #include "PluginHost.h"
 #include "X11Screen.h"
 

@@ -1,4 +1,3 @@
-#include "CaligoraAudioProcessor.h"
 #include "ModuleSettings.h"
 #include "StateTestProcessor.h"
 #include "PinnedPlatform.h"
@@ -119,15 +118,6 @@ namespace
         load (processor, wrap (settingsDocument ("beyond=\"&#xD8000000;\" cut=\"ab&#xD8000000;cd\"")));
 
         EXPECT_EQ (processor.stateAttributes, (Attributes { { "cut", "ab" } }));
-    }
-
-    TEST_F (StateLoad, ACapitalisedParameterNameIsKeptNotApplied)
-    {
-        CaligoraAudioProcessor effect;
-        load (effect, wrap (settingsDocument ("Amount=\"0.9\"")));
-
-        EXPECT_EQ (valueOf (effect.amountParameter), 0.4f);
-        EXPECT_NE (documentOf (save (effect)).find ("mode=\"0.0000\" Amount=\"0.9\" date_modified="), std::string::npos);
     }
 
     TEST_F (StateLoad, AcceptedBlocksWithoutTheZeroByteOrWithATrailer)

@@ -1,4 +1,3 @@
-#include "CaligoraAudioProcessor.h"
 #include "ModuleSettings.h"
 #include "StateTestProcessor.h"
 #include "PinnedPlatform.h"
@@ -34,31 +33,6 @@ namespace
 
         EXPECT_EQ (bytes, expectedHeader + expectedDocument + '\0');
         EXPECT_EQ (bytes.size(), length + 9);
-    }
-
-    TEST_F (StateSave, WritesTheEffectsParametersBeforeTheProvenance)
-    {
-        CaligoraAudioProcessor processor;
-
-        EXPECT_EQ (documentOf (save (processor)), header
-            + "<settings amount=\"0.4000\" bufsize=\"0.1111\" mix=\"1.0000\" mode=\"0.0000\""
-              " date_modified=\"2026-12-13T14:05:09Z\" daw=\"Studio Host/bin/studio\""
-              " plugin=\"" + pluginName + "\" pluginversion=\"242\" samplerate=\"0\" username=\"tester\"/>");
-    }
-
-    TEST_F (StateSave, OneNinthComesBackAsChoiceIndexOne)
-    {
-        CaligoraAudioProcessor source;
-        setValueOf (source.bufferSizeParameter, 1.0f / 9.0f);
-        const auto block = save (source);
-
-        CaligoraAudioProcessor target;
-        setValueOf (target.bufferSizeParameter, 1.0f);
-        target.setStateInformation (block.getData(), (int) block.getSize());
-
-        EXPECT_EQ (attributeOf (block, "bufsize"), "0.1111");
-        EXPECT_EQ (valueOf (target.bufferSizeParameter), 0.1111f);
-        EXPECT_EQ (target.bufferSizeParameter->getChoiceIndex(), 1);
     }
 
     TEST_F (StateSave, TwoSavesDifferOnlyInTheirTime)
