@@ -56,7 +56,11 @@ public:
     std::unique_ptr<float[]> outputBLeft, outputBRight;
     int position = 0;
 
+    // N = 256 from construction until the first update; orders outside lowest ... highest
+    // (N = 32 ... 262,144) give way to the fallback (N = 4,096).
     static constexpr int initialOrder = 8;
+    static constexpr int lowestOrder = 5;
+    static constexpr int highestOrder = 18;
     static constexpr int fallbackOrder = 12;
 
 private:

@@ -3,19 +3,36 @@
 #include <cmath>
 #include <new>
 
+namespace
+{
+    // Host rates the effect takes; any other rate keeps the last one taken.
+    constexpr double lowestRateExcluded = 999.0;
+    constexpr double highestRateExcluded = 10000000001.0;
+
+    // The order is ln (rate) × log2 (e), not log2 (rate): at exact powers of two the product
+    // falls just short of the integer (13.999999999999998 at 16,384 Hz), so those rates get the
+    // order below the one log2 gives. That is the block length, latency and sound the effect has
+    // always had there, so the product stays.
+    constexpr double log2OfE = 1.4426950408889634;
+
+    // Index 0 ("1024") gives N = rate / 64 rounded down to a power of two: 512 at 48 kHz,
+    // 1,024 at 96 kHz, the named length at 88.2 and 96 kHz.
+    constexpr double orderBelowRate = 6.0;
+}
+
 void CaligoraAudioProcessor::updateSettings()
 {
     const auto rate = getSampleRate();
 
-    if (rate > 999.0 && rate < 10000000001.0)
+    if (rate > lowestRateExcluded && rate < highestRateExcluded)
         lastValidSampleRate = rate;
 
     const auto index = bufferSizeParameter->getChoiceIndex();
-    const auto x = std::log (lastValidSampleRate * (double) oversamplingFactor.load (std::memory_order_acquire))
-                     * 1.4426950408889634 + (double) index - 6.0;
+    const auto processingRate = lastValidSampleRate * (double) oversamplingFactor.load (std::memory_order_acquire);
+    const auto x = std::log (processingRate) * log2OfE + (double) index - orderBelowRate;
 
     // Out-of-range and non-finite results both fall back to the default order.
-    const auto order = (x >= 5.0 && x < 19.0) ? (int) x : fallbackOrder;
+    const auto order = (x >= (double) lowestOrder && x < (double) highestOrder + 1.0) ? (int) x : fallbackOrder;
 
     allocateSpectralBuffers (order);
 }
@@ -32,7 +49,8 @@ void CaligoraAudioProcessor::allocateSpectralBuffers (int order)
     const auto n = (size_t) fftSize;
 
     // Runs on the audio thread: a failed allocation must not unwind into the host. Without
-    // buffers the processor passes silence until the next change of order.
+    // buffers the processor passes silence, and since no buffers count as no order in place,
+    // every later update (requested or periodic) tries this order, or a new one, again.
     try
     {
         fft = std::make_unique<juce::dsp::FFT> (order);
