@@ -1,6 +1,7 @@
 #include "AudioParameterFloatOrvalis.h"
 
 #include <cmath>
+#include <limits>
 
 namespace juce
 {
@@ -24,6 +25,24 @@ namespace
     float choiceDefault (int index, int steps) noexcept
     {
         return steps > 1 ? (float) index / (float) (steps - 1) : 0.0f;
+    }
+
+    // roundf, taken as an int without the undefined conversions: a host may store a NaN, which
+    // counts as 0 as in the value texts, and products beyond int's range saturate.
+    int roundToIndex (float product) noexcept
+    {
+        if (std::isnan (product))
+            return 0;
+
+        const float rounded = std::roundf (product);
+
+        if (rounded >= 2147483648.0f)
+            return std::numeric_limits<int>::max();
+
+        if (rounded < -2147483648.0f)
+            return std::numeric_limits<int>::min();
+
+        return (int) rounded;
     }
 }
 
@@ -104,7 +123,7 @@ int AudioParameterFloatOrvalis::getChoiceIndexFor (float normalised) const noexc
     if (kind != kindChoice || numSteps <= 1)
         return 0;
 
-    return (int) std::roundf ((float) (numSteps - 1) * normalised);
+    return roundToIndex ((float) (numSteps - 1) * normalised);
 }
 
 float AudioParameterFloatOrvalis::getSmoothedValue() noexcept

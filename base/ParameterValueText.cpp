@@ -130,7 +130,7 @@ std::string AudioParameterFloatOrvalis::valueToText (float x) const
             if (choices.empty())
                 return "Modes not set!";
 
-            const auto index = numSteps > 1 ? (int) std::roundf ((float) (numSteps - 1) * x) : 0;
+            const auto index = getChoiceIndexFor (x);
 
             if (index < 0 || index >= (int) choices.size())
                 return {};

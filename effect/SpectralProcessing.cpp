@@ -30,6 +30,13 @@ namespace
         float magnitude (float shaped, float r) const { return shaped * r * g; }
     };
 
+    // A host may store a NaN Amount; it counts as 0, as its value text shows it.
+    float amountOf (const juce::AudioParameterFloatOrvalis& parameter)
+    {
+        const float amount = parameter.get();
+        return std::isnan (amount) ? 0.0f : amount;
+    }
+
     // Where im² + re² leaves the normal float range (zero and tiny bins, or overflow), m is not
     // exact enough to stand for the bin's direction.
     bool hasExactMagnitude (float power)
@@ -97,7 +104,7 @@ namespace
 
 void CaligoraAudioProcessor::applyFogTransform (float* spectrum, int size)
 {
-    const float amount = amountParameter->get();
+    const float amount = amountOf (*amountParameter);
     const float spread = amount * 0.95f;
 
     reshapeMagnitudes (spectrum, size, FogCurve { (float) size, 1.0f - spread * spread });
@@ -105,7 +112,7 @@ void CaligoraAudioProcessor::applyFogTransform (float* spectrum, int size)
 
 void CaligoraAudioProcessor::applySmokeTransform (float* spectrum, int size)
 {
-    const float amount = amountParameter->get();
+    const float amount = amountOf (*amountParameter);
     const float tripled = amount * 3.0f;
     const float c = tripled * tripled + 0.02f;
     const float quotient = (amount * 1.41f + 1.0f) / c;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     using juce::AudioParameterFloatOrvalis;
@@ -56,6 +58,7 @@ namespace
         IndexCase { 10, 0.5f, 5 },     // 4.5 rounds away from zero
         IndexCase { 10, 0.7f, 6 },     // beyond the five names, still the step's index
         IndexCase { 10, 1.0f, 9 },
+        IndexCase { 10, std::numeric_limits<float>::quiet_NaN(), 0 },  // a host's NaN, stored as it is
         IndexCase { 2, 0.49f, 0 },
         IndexCase { 2, 0.5f, 1 },
         IndexCase { 1, 0.9f, 0 },
@@ -65,6 +68,10 @@ namespace
     TEST (ChoiceIndex, AnUnclampedValueGivesAnIndexBeyondTheLastStep)
     {
         EXPECT_EQ (makeChoice (0, 10)->getChoiceIndexFor (2.0f), 18);
+
+        // Beyond int's range the index saturates.
+        EXPECT_EQ (makeChoice (0, 10)->getChoiceIndexFor (1.0e30f), std::numeric_limits<int>::max());
+        EXPECT_EQ (makeChoice (0, 10)->getChoiceIndexFor (-1.0e30f), std::numeric_limits<int>::min());
     }
 
     TEST (ChoiceIndex, IsZeroForNumericParameters)

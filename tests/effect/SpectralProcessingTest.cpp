@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <limits>
 
 namespace
 {
@@ -204,6 +205,29 @@ namespace
             const auto output = processWithMode (mode, input);
             EXPECT_EQ (output.left, fog.left) << mode;
             EXPECT_EQ (output.right, fog.right) << mode;
+        }
+    }
+
+    // A host may store a NaN Amount; the curves take it as 0, as its value text shows it.
+    TEST (Processing, NotANumberAmountActsAsZero)
+    {
+        const auto input = noise (5000, 16);
+
+        for (int mode : { 0, 1 })
+        {
+            std::vector<Signal> outputs;
+
+            for (float amount : { 0.0f, std::numeric_limits<float>::quiet_NaN() })
+            {
+                CaligoraAudioProcessor processor;
+                static_cast<juce::AudioProcessorParameter*> (processor.amountParameter)->setValue (amount);
+                setChoice (*processor.modeParameter, mode);
+                prepare (processor, 48000.0);
+                outputs.push_back (process (processor, input));
+            }
+
+            EXPECT_EQ (outputs[1].left, outputs[0].left) << "mode " << mode;
+            EXPECT_EQ (outputs[1].right, outputs[0].right) << "mode " << mode;
         }
     }
 
