@@ -115,6 +115,16 @@ bool CaligoraAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts)
     return layouts.getMainInputChannelSet() == output;
 }
 
+// A bypassed block keeps the reported latency: the whole path runs on as usual, so that nothing
+// moves in time when bypass is switched, and the output is the dry line, which is the input
+// delayed by exactly the latency in force.
+void CaligoraAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    bypassed = true;
+    processBlock (buffer, midiMessages);
+    bypassed = false;
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new CaligoraAudioProcessor();

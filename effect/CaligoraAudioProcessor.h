@@ -32,6 +32,9 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using AudioProcessor::processBlockBypassed;
+
     void updateSettings() override;
     StereoSample processSampleStereo (StereoSample input) override;
 
@@ -66,6 +69,9 @@ public:
 private:
     static BusesProperties stereoInAndOut();
     void transformBlock();
+
+    // Audio thread only: the block being processed is bypassed.
+    bool bypassed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CaligoraAudioProcessor)
 };

@@ -204,12 +204,14 @@ StereoSample CaligoraAudioProcessor::processSampleStereo (StereoSample input)
         inputRingRight[p] = input.right;
     }
 
-    output.left = (1.0f - mix) * dryLeft[p] + mix * output.left;
-    output.right = (1.0f - mix) * dryRight[p] + mix * output.right;
+    const StereoSample delayed { dryLeft[p], dryRight[p] };
+
+    output.left = (1.0f - mix) * delayed.left + mix * output.left;
+    output.right = (1.0f - mix) * delayed.right + mix * output.right;
 
     dryLeft[p] = input.left;
     dryRight[p] = input.right;
 
     position = (int) p + 1;
-    return output;
+    return bypassed ? delayed : output;
 }

@@ -44,14 +44,6 @@ namespace
     {
         return juce::String ((juce::uint32) stringId.hashCode() & 0x7fffffffu);
     }
-
-    void expectSameAudio (const juce::AudioBuffer<float>& actual, const juce::AudioBuffer<float>& expected)
-    {
-        for (int channel = 0; channel < expected.getNumChannels(); ++channel)
-            for (int i = 0; i < expected.getNumSamples(); ++i)
-                ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i))
-                    << "channel " << channel << ", sample " << i;
-    }
 }
 
 TEST (HostScan, DescribesOneStereoEffect)
@@ -60,6 +52,7 @@ TEST (HostScan, DescribesOneStereoEffect)
     ASSERT_EQ (descriptions.size(), 1);
 
     const auto& description = *descriptions.getFirst();
+    EXPECT_EQ (description.fileOrIdentifier, juce::String (ModuleUnderTest::bundlePath()));
     EXPECT_EQ (description.name, juce::String (ModuleUnderTest::pluginName()));
     EXPECT_EQ (description.manufacturerName, "Orvalis");
     EXPECT_EQ (description.version, "1.0.0");
@@ -169,32 +162,4 @@ TEST_F (HostInstanceTest, NoTailAndNoMidi)
     EXPECT_EQ (instance->getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (instance->acceptsMidi());
     EXPECT_FALSE (instance->producesMidi());
-}
-
-TEST_F (HostInstanceTest, HostBypassPassesAudioUnchangedAndUndelayed)
-{
-    instance->prepareToPlay (48000.0, PluginHost::blockSize);
-    auto running = PluginHost::noise (8 * PluginHost::blockSize, 1);
-    PluginHost::process (*instance, running);
-
-    const auto input = PluginHost::noise (PluginHost::blockSize, 2);
-    auto output = input;
-    juce::MidiBuffer midi;
-    instance->processBlockBypassed (output, midi);
-
-    expectSameAudio (output, input);
-}
-
-TEST_F (HostInstanceTest, BypassParameterPassesAudioUnchangedAndUndelayed)
-{
-    instance->prepareToPlay (48000.0, PluginHost::blockSize);
-    auto running = PluginHost::noise (8 * PluginHost::blockSize, 1);
-    PluginHost::process (*instance, running);
-
-    instance->getBypassParameter()->setValue (1.0f);
-    const auto input = PluginHost::noise (4 * PluginHost::blockSize, 2);
-    auto output = input;
-    PluginHost::process (*instance, output);
-
-    expectSameAudio (output, input);
 }

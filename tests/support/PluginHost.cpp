@@ -73,9 +73,9 @@ void PluginHost::process (juce::AudioPluginInstance& instance, juce::AudioBuffer
     }
 }
 
-juce::AudioBuffer<float> PluginHost::noise (int numSamples, juce::int64 seed)
+juce::AudioBuffer<float> PluginHost::noise (int numSamples, juce::int64 seed, int numChannels)
 {
-    juce::AudioBuffer<float> buffer (2, numSamples);
+    juce::AudioBuffer<float> buffer (numChannels, numSamples);
     juce::Random random (seed);
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)

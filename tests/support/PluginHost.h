@@ -27,8 +27,8 @@ namespace PluginHost
     // Runs the whole buffer through the instance in place, one host block after another.
     void process (juce::AudioPluginInstance& instance, juce::AudioBuffer<float>& buffer);
 
-    // Stereo white noise in -0.5 ... 0.5, the same for the same seed.
-    juce::AudioBuffer<float> noise (int numSamples, juce::int64 seed);
+    // White noise in -0.5 ... 0.5 on every channel, the same for the same seed.
+    juce::AudioBuffer<float> noise (int numSamples, juce::int64 seed, int numChannels = 2);
 
     constexpr int blockSize = 512;
 
