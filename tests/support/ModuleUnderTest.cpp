@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-
-#include <sys/utsname.h>
 
 namespace
 {
@@ -30,39 +27,16 @@ std::string ModuleUnderTest::bundlePath()
     return bundle().string();
 }
 
-std::string ModuleUnderTest::hostBundlePath()
+// This tree's own module shows which folder a module of this architecture is built into.
+std::string ModuleUnderTest::architectureFolder()
 {
-    utsname system {};
-    const auto original = bundle();
-
-    if (uname (&system) != 0)
-        return original.string();
-
-    const auto machineFolder = std::string (system.machine) + "-linux";
-
-    if (std::filesystem::exists (original / "Contents" / machineFolder))
-        return original.string();
-
-    // One mirror for each original bundle, so a bundle named by CALIGORA_TEST_BUNDLE never
-    // meets the link of another one with the same name.
-    const auto mirror = std::filesystem::path { CALIGORA_HOST_BUNDLE_MIRRORS }
-                      / std::to_string (std::hash<std::string>{} (original.string()))
-                      / original.filename();
-    const auto link = mirror / "Contents" / machineFolder / (original.stem().string() + ".so");
-
-    std::filesystem::create_directories (link.parent_path());
-    std::error_code linkedBefore;
-    std::filesystem::create_symlink (sharedObjectPath(), link, linkedBefore);
-    return mirror.string();
+    return builtModuleFile.parent_path().filename().string();
 }
 
-// A Linux VST3 bundle keeps its binary in a folder named after the architecture; this tree's
-// own module shows which folder a host built like these tests looks in.
 std::string ModuleUnderTest::sharedObjectPath()
 {
-    const auto architectureFolder = builtModuleFile.parent_path().filename();
     const auto path = bundle();
-    return (path / "Contents" / architectureFolder / path.stem()).string() + ".so";
+    return (path / "Contents" / architectureFolder() / path.stem()).string() + ".so";
 }
 
 std::string ModuleUnderTest::pluginName()

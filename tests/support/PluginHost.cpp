@@ -4,11 +4,11 @@
 #include "MessageLoop.h"
 #include "ModuleUnderTest.h"
 
-juce::OwnedArray<juce::PluginDescription> PluginHost::describeModule()
+juce::OwnedArray<juce::PluginDescription> PluginHost::describeModule (const juce::String& bundlePath)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> descriptions;
-    format.findAllTypesForFile (descriptions, ModuleUnderTest::hostBundlePath());
+    format.findAllTypesForFile (descriptions, bundlePath);
     return descriptions;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModuleUnderTest.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -8,7 +10,10 @@
 // and drives instances from the test's thread, which is the host's message thread.
 namespace PluginHost
 {
-    juce::OwnedArray<juce::PluginDescription> describeModule();
+    // What JUCE's VST3 hosting finds in a bundle: by default the bundle of the module under test,
+    // as it was built, which a 32-bit host under qemu-i386 (machine i686) finds through the
+    // bundle's own i686-linux link.
+    juce::OwnedArray<juce::PluginDescription> describeModule (const juce::String& bundlePath = ModuleUnderTest::bundlePath());
 
     std::unique_ptr<juce::AudioPluginInstance> createInstance();
 
