@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +89,12 @@ INSTANTIATE_TEST_SUITE_P (RatesAndIndexes, HostLatencyTest, ::testing::ValuesIn 
                                    + "_index" + std::to_string (info.param.bufferSizeIndex);
                           });
 
+// A host's change raises no update request: the new length waits for the periodic update on the
+// 65,536th sample since the instance was made.
 TEST (HostLatency, HostsBufferSizeChangeTakesEffectAtThePeriodicUpdate)
 {
+    constexpr int periodicUpdateSample = 65536;
+
     auto instance = PluginHost::createInstance();
     ASSERT_NE (instance, nullptr);
 
@@ -97,9 +102,16 @@ TEST (HostLatency, HostsBufferSizeChangeTakesEffectAtThePeriodicUpdate)
     ASSERT_EQ (latencyAfterFirstBlock (*instance), 1024);
 
     setBufferSizeIndex (*instance, 2);
-    juce::AudioBuffer<float> running (2, 65536 + PluginHost::blockSize);
+    juce::AudioBuffer<float> running (2, periodicUpdateSample - 1 - PluginHost::blockSize);
     running.clear();
     PluginHost::process (*instance, running);
+
+    // One sample short of the periodic update: a change would have been reported by now.
+    EXPECT_FALSE (pumpMessagesUntil ([&] { return instance->getLatencySamples() != 1024; }, 500));
+
+    juce::AudioBuffer<float> updateSample (2, 1);
+    updateSample.clear();
+    PluginHost::process (*instance, updateSample);
 
     EXPECT_EQ (PluginHost::waitForLatencyChange (*instance, 1024), 2048);
 }
