@@ -176,14 +176,42 @@ namespace
         parameter.setUnit ("a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
         EXPECT_EQ (parameter.unit.toStdString(), "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
 
+        // Here the ninth character takes bytes 19 and 20, so the cut falls before it.
+        parameter.setUnit ("ab\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+        EXPECT_EQ (parameter.unit.toStdString(), "ab\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+        EXPECT_EQ (parameter.valueToText (1.0f), "100 ab\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+
         AudioParameterFloatOrvalis longName ("c", "C", 0, { std::string (48, 'n') + "\xe2\x82\xac" }, 2);
         EXPECT_EQ (longName.valueToText (0.0f), std::string (48, 'n'));
     }
 
     TEST (ValueTextLimits, TextsNeverExceedTheTextField)
     {
-        AudioParameterFloatOrvalis huge ("p", "P", 0, 1e30f, 0.0f, kindLinear, "units");
-        EXPECT_LE (huge.valueToText (1.0f).size(), AudioParameterFloatOrvalis::maxTextBytes);
+        // 1e38 with no decimals and its blank fill bytes 0 ... 38, so the unit starts at byte 39
+        // and the 49-byte field ends inside it.
+        const std::string number = "99999996802856924650656260769173209088 ";
+
+        struct Case
+        {
+            const char* unit;
+            const char* expectedUnitPart;
+        };
+
+        const Case cases[] = {
+            { "abcdefghijklmno",        "abcdefghij" },
+            { "abcdefgh\xc3\xa9xyz",    "abcdefgh\xc3\xa9" },   // ends exactly at byte 49
+            { "abcdefghi\xc3\xa9xyz",   "abcdefghi" },           // straddles bytes 48 and 49
+            { "abcdefgh\xe2\x82\xac" "xy", "abcdefgh" },            // bytes 47 to 49
+        };
+
+        for (const auto& c : cases)
+        {
+            AudioParameterFloatOrvalis huge ("p", "P", 0, 1e38f, 0.0f, kindLinear, c.unit);
+            const auto text = huge.valueToText (1.0f);
+
+            EXPECT_EQ (text, number + c.expectedUnitPart) << c.unit;
+            EXPECT_LE (text.size(), AudioParameterFloatOrvalis::maxTextBytes) << c.unit;
+        }
     }
 
     TEST (ValueTextLimits, NotANumberShowsLikeZero)
