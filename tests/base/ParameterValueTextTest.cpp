@@ -47,6 +47,8 @@ namespace
         TextCase { kindLinear, 0, 3, "", 0.5f, "1.5 " },
         TextCase { kindLinear, 0, 29, "", 0.5f, "14.5 " },
         TextCase { kindLinear, 0, 30, "", 0.5f, "15 " },
+        TextCase { kindLinear, 0, 2.9f, "", 0.5f, "1.45 " },      // 2.9 is compared in single precision
+        TextCase { kindLinear, 0, 100, "", 0.015f, "2 " },        // 1.5 in single precision, 1.4999999 in double
         TextCase { kindLinear, -50, 50, "", 0.5f, "+0 " },
         TextCase { kindLinear, -1, 1, "", 0.75f, "+0.50 " },
         TextCase { (ParameterKind) 42, 0, 100, "", 0.4f, "40 " },
@@ -62,6 +64,7 @@ namespace
         TextCase { kindGain18, 0, 1, "", 0.5f, "+0.0 dB" },
         TextCase { kindFrequency, 20, 20000, "", 0.0f, "20.0 Hz" },
         TextCase { kindFrequency, 20, 20000, "", 0.5f, "632 Hz" },
+        TextCase { kindFrequency, 20, 20000, "", 0.524f, "746 Hz" },  // 747 when computed in double
         TextCase { kindFrequency, 20, 20000, "", 0.9f, "10.0 kHz" },
         TextCase { kindFrequency, 20, 20000, "", 1.0f, "20 kHz" },
         TextCase { kindLogarithmic, 1, 100, "", 0.0f, "1.00 " },
@@ -75,14 +78,18 @@ namespace
         TextCase { kindBipolar, -12, 12, "dB", 0.0f, "-12 dB" },
         TextCase { kindBipolar, -12, 12, "dB", 0.5f, "  0 dB" },
         TextCase { kindBipolar, -12, 12, "dB", 1.0f, "+12 dB" },
+        TextCase { kindBipolar, -12, 12, "dB", 0.3f, "-5 dB" },
+        TextCase { kindBipolar, -4.5f, 6.5f, "", 0.0f, "-5 " },      // a span of 11 already counts whole numbers
         TextCase { kindBipolar, -1, 1, "", 0.0f, "-1.0 " },
         TextCase { kindBipolar, -1, 1, "", 0.5f, "  0.0 " },
         TextCase { kindBipolar, -1, 1, "", 0.52f, "  0.0 " },
         TextCase { kindBipolar, -1, 1, "", 0.75f, "+0.5 " },
+        TextCase { kindBipolar, 0, 1, "", 0.1f, "+0.1 " },
         TextCase { kindRatio, 1, 20, "", 0.0f, "1.0:1" },
         TextCase { kindRatio, 1, 20, "", 0.25f, "1.9:1" },
         TextCase { kindRatio, 1, 20, "", 1.0f, "20:1" },
         TextCase { kindRatio, 1, 0, "", 1.0f, "0.0:1" },
+        TextCase { kindRatio, 10, 20, "", 0.0f, "10:1" },
         TextCase { kindDuration, 1, 3600, "", 0.25f, "7 sec" },
         TextCase { kindDuration, 1, 3600, "", 0.75f, "7 minutes" }));
 
@@ -103,6 +110,7 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Branches, FrequencyText, testing::Values (
         FrequencyCase { 2.5, "2.50 Hz" },
+        FrequencyCase { 3.0, "3.0 Hz" },      // computed as exactly 3
         FrequencyCase { 3.0001, "3.0 Hz" },
         FrequencyCase { 30.001, "30 Hz" },
         FrequencyCase { 999.9, "1000 Hz" },
