@@ -69,6 +69,7 @@ namespace
         TextCase { kindFrequency, 20, 20000, "", 1.0f, "20 kHz" },
         TextCase { kindLogarithmic, 1, 100, "", 0.0f, "1.00 " },
         TextCase { kindLogarithmic, 1, 100, "", 0.5f, "10.0 " },
+        TextCase { kindLogarithmic, 1, 100, "", 0.75f, "32 " },
         TextCase { kindLogarithmic, 1, 100, "", 1.0f, "100 " },
         TextCase { kindFifteen, 0, 1, "", 0.0f, "+0.0 " },
         TextCase { kindFifteen, 0, 1, "", 1.0f, "+15.0 " },
