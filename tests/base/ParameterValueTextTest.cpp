@@ -207,10 +207,10 @@ namespace
         };
 
         const Case cases[] = {
-            { "abcdefghijklmno",        "abcdefghij" },
-            { "abcdefgh\xc3\xa9xyz",    "abcdefgh\xc3\xa9" },   // ends exactly at byte 49
-            { "abcdefghi\xc3\xa9xyz",   "abcdefghi" },           // straddles bytes 48 and 49
-            { "abcdefgh\xe2\x82\xac" "xy", "abcdefgh" },            // bytes 47 to 49
+            { "abcdefghijklmno",            "abcdefghij" },
+            { "abcdefgh\xc3\xa9xyz",        "abcdefgh\xc3\xa9" },  // ends exactly at byte 49
+            { "abcdefghi\xc3\xa9xyz",       "abcdefghi" },          // straddles bytes 48 and 49
+            { "abcdefgh\xe2\x82\xac" "xy",   "abcdefgh" },           // takes bytes 47 to 49
         };
 
         for (const auto& c : cases)
