@@ -47,6 +47,8 @@ namespace
         TextCase { kindLinear, 0, 3, "", 0.5f, "1.5 " },
         TextCase { kindLinear, 0, 29, "", 0.5f, "14.5 " },
         TextCase { kindLinear, 0, 30, "", 0.5f, "15 " },
+        TextCase { kindLinear, 0, 2.9f, "", 0.5f, "1.45 " },      // 2.9 is compared in single precision
+        TextCase { kindLinear, 0, 100, "", 0.015f, "2 " },        // 1.5 in single precision, 1.4999999 in double
         TextCase { kindLinear, -50, 50, "", 0.5f, "+0 " },
         TextCase { kindLinear, -1, 1, "", 0.75f, "+0.50 " },
         TextCase { (ParameterKind) 42, 0, 100, "", 0.4f, "40 " },
@@ -62,10 +64,12 @@ namespace
         TextCase { kindGain18, 0, 1, "", 0.5f, "+0.0 dB" },
         TextCase { kindFrequency, 20, 20000, "", 0.0f, "20.0 Hz" },
         TextCase { kindFrequency, 20, 20000, "", 0.5f, "632 Hz" },
+        TextCase { kindFrequency, 20, 20000, "", 0.524f, "746 Hz" },  // 747 when computed in double
         TextCase { kindFrequency, 20, 20000, "", 0.9f, "10.0 kHz" },
         TextCase { kindFrequency, 20, 20000, "", 1.0f, "20 kHz" },
         TextCase { kindLogarithmic, 1, 100, "", 0.0f, "1.00 " },
         TextCase { kindLogarithmic, 1, 100, "", 0.5f, "10.0 " },
+        TextCase { kindLogarithmic, 1, 100, "", 0.75f, "32 " },
         TextCase { kindLogarithmic, 1, 100, "", 1.0f, "100 " },
         TextCase { kindFifteen, 0, 1, "", 0.0f, "+0.0 " },
         TextCase { kindFifteen, 0, 1, "", 1.0f, "+15.0 " },
@@ -75,14 +79,18 @@ namespace
         TextCase { kindBipolar, -12, 12, "dB", 0.0f, "-12 dB" },
         TextCase { kindBipolar, -12, 12, "dB", 0.5f, "  0 dB" },
         TextCase { kindBipolar, -12, 12, "dB", 1.0f, "+12 dB" },
+        TextCase { kindBipolar, -12, 12, "dB", 0.3f, "-5 dB" },
+        TextCase { kindBipolar, -4.5f, 6.5f, "", 0.0f, "-5 " },      // a span of 11 already counts whole numbers
         TextCase { kindBipolar, -1, 1, "", 0.0f, "-1.0 " },
         TextCase { kindBipolar, -1, 1, "", 0.5f, "  0.0 " },
         TextCase { kindBipolar, -1, 1, "", 0.52f, "  0.0 " },
         TextCase { kindBipolar, -1, 1, "", 0.75f, "+0.5 " },
+        TextCase { kindBipolar, 0, 1, "", 0.1f, "+0.1 " },
         TextCase { kindRatio, 1, 20, "", 0.0f, "1.0:1" },
         TextCase { kindRatio, 1, 20, "", 0.25f, "1.9:1" },
         TextCase { kindRatio, 1, 20, "", 1.0f, "20:1" },
         TextCase { kindRatio, 1, 0, "", 1.0f, "0.0:1" },
+        TextCase { kindRatio, 10, 20, "", 0.0f, "10:1" },
         TextCase { kindDuration, 1, 3600, "", 0.25f, "7 sec" },
         TextCase { kindDuration, 1, 3600, "", 0.75f, "7 minutes" }));
 
@@ -103,6 +111,7 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Branches, FrequencyText, testing::Values (
         FrequencyCase { 2.5, "2.50 Hz" },
+        FrequencyCase { 3.0, "3.0 Hz" },      // computed as exactly 3
         FrequencyCase { 3.0001, "3.0 Hz" },
         FrequencyCase { 30.001, "30 Hz" },
         FrequencyCase { 999.9, "1000 Hz" },
@@ -176,14 +185,42 @@ namespace
         parameter.setUnit ("a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
         EXPECT_EQ (parameter.unit.toStdString(), "a\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
 
+        // Here the ninth character takes bytes 19 and 20, so the cut falls before it.
+        parameter.setUnit ("ab\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+        EXPECT_EQ (parameter.unit.toStdString(), "ab\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+        EXPECT_EQ (parameter.valueToText (1.0f), "100 ab\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9");
+
         AudioParameterFloatOrvalis longName ("c", "C", 0, { std::string (48, 'n') + "\xe2\x82\xac" }, 2);
         EXPECT_EQ (longName.valueToText (0.0f), std::string (48, 'n'));
     }
 
     TEST (ValueTextLimits, TextsNeverExceedTheTextField)
     {
-        AudioParameterFloatOrvalis huge ("p", "P", 0, 1e30f, 0.0f, kindLinear, "units");
-        EXPECT_LE (huge.valueToText (1.0f).size(), AudioParameterFloatOrvalis::maxTextBytes);
+        // 1e38 with no decimals and its blank fill bytes 0 ... 38, so the unit starts at byte 39
+        // and the 49-byte field ends inside it.
+        const std::string number = "99999996802856924650656260769173209088 ";
+
+        struct Case
+        {
+            const char* unit;
+            const char* expectedUnitPart;
+        };
+
+        const Case cases[] = {
+            { "abcdefghijklmno",            "abcdefghij" },
+            { "abcdefgh\xc3\xa9xyz",        "abcdefgh\xc3\xa9" },  // ends exactly at byte 49
+            { "abcdefghi\xc3\xa9xyz",       "abcdefghi" },          // straddles bytes 48 and 49
+            { "abcdefgh\xe2\x82\xac" "xy",   "abcdefgh" },           // takes bytes 47 to 49
+        };
+
+        for (const auto& c : cases)
+        {
+            AudioParameterFloatOrvalis huge ("p", "P", 0, 1e38f, 0.0f, kindLinear, c.unit);
+            const auto text = huge.valueToText (1.0f);
+
+            EXPECT_EQ (text, number + c.expectedUnitPart) << c.unit;
+            EXPECT_LE (text.size(), AudioParameterFloatOrvalis::maxTextBytes) << c.unit;
+        }
     }
 
     TEST (ValueTextLimits, NotANumberShowsLikeZero)

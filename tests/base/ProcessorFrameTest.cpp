@@ -64,14 +64,25 @@ namespace
         processor.getStateInformation (state);
         processor.releaseResources();
         processor.prepareToPlay (48000.0, 256);
+        processSamples (processor, 100, 256);
         processor.setStateInformation (state.getData(), (int) state.getSize());
-        processSamples (processor, 30000, 256);
+        processSamples (processor, 29900, 256);
 
         const char garbage[] = "not a state";
         processor.setStateInformation (garbage, (int) sizeof (garbage));
         processSamples (processor, 1000, 256);
 
-        EXPECT_EQ (processor.updateSamples, updatesAt ({ 1, 40001, period, 70001 }));
+        EXPECT_EQ (processor.updateSamples, updatesAt ({ 1, 40001, 40101, period, 70001 }));
+    }
+
+    TEST (UpdateHook, ARequestRaisedWhileItRunsIsServedAtTheNextSample)
+    {
+        RecordingProcessor processor;
+        processor.requestsWhileUpdating = 1;
+        processor.processConstantBlock (2, 4);
+
+        EXPECT_EQ (processor.updateSamples, updatesAt ({ 1, 2 }));
+        EXPECT_FALSE (processor.updateRequested.load());
     }
 
     TEST (UpdateHook, AnEmptyBlockRunsBeginBlockAndLeavesTheRequestPending)
@@ -213,11 +224,11 @@ namespace
         EXPECT_EQ (processor.getLatencySamples(), 0);
     }
 
-    int oneStageLatency (int maxBlockSize)
+    float filterLatency (size_t stages, int maxBlockSize)
     {
-        juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
+        juce::dsp::Oversampling<float> reference (2, stages, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, false);
         reference.initProcessing ((size_t) maxBlockSize);
-        return (int) reference.getLatencyInSamples();
+        return reference.getLatencyInSamples();
     }
 
     TEST (Oversampling, FactorTwoRunsTheLoopAtTwiceTheRateAndReportsTheFilterLatency)
@@ -235,7 +246,7 @@ namespace
         ASSERT_NE (processor.oversampler, nullptr);
         EXPECT_EQ (processor.oversampler->getOversamplingFactor(), 2u);
 
-        const int latency = oneStageLatency (blockSize);
+        const int latency = (int) filterLatency (1, blockSize);
         EXPECT_GT (latency, 0);
         EXPECT_EQ (processor.getLatencySamples(), latency);
 
@@ -250,6 +261,31 @@ namespace
         {
             ASSERT_NEAR (settled.getSample (0, i), 0.5f, 1.0e-3f) << "sample " << i;
             ASSERT_NEAR (settled.getSample (1, i), -0.25f, 1.0e-3f) << "sample " << i;
+        }
+    }
+
+    TEST (Oversampling, EachFactorTakesItsStagesAndReportsTheLatencyTruncated)
+    {
+        constexpr int blockSize = 256;
+
+        for (size_t stages : { 2, 3, 4 })
+        {
+            const int factor = 1 << stages;
+            RecordingProcessor processor;
+            processor.recordInputs = false;
+            processor.prepareToPlay (44100.0, blockSize);
+            processor.oversamplingFactor = factor;
+            processor.processConstantBlock (2, blockSize);
+
+            EXPECT_EQ (processor.blockStarts.at (0).count, factor * blockSize);
+            EXPECT_EQ (processor.samplesProcessed, factor * blockSize);
+            ASSERT_NE (processor.oversampler, nullptr);
+            EXPECT_EQ (processor.oversampler->getOversamplingFactor(), (size_t) factor);
+
+            // These filters delay by a fraction of a sample too; the host hears of the whole samples.
+            const auto latency = filterLatency (stages, blockSize);
+            ASSERT_NE (latency, std::floor (latency)) << "factor " << factor;
+            EXPECT_EQ (processor.getLatencySamples(), (int) latency) << "factor " << factor;
         }
     }
 

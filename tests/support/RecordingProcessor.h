@@ -25,6 +25,12 @@ public:
     void updateSettings() override
     {
         updateSamples.push_back (samplesProcessed + 1);
+
+        if (requestsWhileUpdating > 0)
+        {
+            --requestsWhileUpdating;
+            updateRequested = true;
+        }
     }
 
     StereoSample processSampleStereo (StereoSample input) override
@@ -75,6 +81,7 @@ public:
 
     long long samplesProcessed = 0;
     std::vector<long long> updateSamples; // 1-based number of the sample each update preceded
+    int requestsWhileUpdating = 0;         // as an editor on another thread could raise them
     std::vector<BlockStart> blockStarts;
 
     bool recordInputs = true;
