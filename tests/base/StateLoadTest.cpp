@@ -2,6 +2,7 @@
 #include "StateTestProcessor.h"
 #include "PinnedPlatform.h"
 
+#include <atomic>
 #include <map>
 
 namespace
@@ -82,21 +83,30 @@ namespace
         ValueCase { "loud", 0.0f },
         ValueCase { "", 0.0f }));
 
+    // Keeps whatever it is given, as none of the framework's parameter classes does.
+    struct RawParameter : juce::AudioProcessorParameterWithID
+    {
+        explicit RawParameter (const char* id) : AudioProcessorParameterWithID (id, id) {}
+
+        float getValue() const override { return value; }
+        float getDefaultValue() const override { return 0.5f; }
+        float getValueForText (const juce::String&) const override { return 0.5f; }
+
+        void setValue (float newValue) override
+        {
+            value = newValue;
+
+            // The audio thread may serve a pending update at any moment, this one included.
+            if (updateServedWhenSet != nullptr)
+                updateServedWhenSet->store (false);
+        }
+
+        float value = 0.5f;
+        std::atomic<bool>* updateServedWhenSet = nullptr;
+    };
+
     TEST_F (StateLoad, AValueOutsideTheRangeIsClampedBeforeTheParameterSeesIt)
     {
-        // Keeps whatever it is given, as none of the framework's parameter classes does.
-        struct RawParameter : juce::AudioProcessorParameterWithID
-        {
-            explicit RawParameter (const char* id) : AudioProcessorParameterWithID (id, id) {}
-
-            float getValue() const override { return value; }
-            void setValue (float newValue) override { value = newValue; }
-            float getDefaultValue() const override { return 0.5f; }
-            float getValueForText (const juce::String&) const override { return 0.5f; }
-
-            float value = 0.5f;
-        };
-
         auto* high = new RawParameter ("high");
         auto* low = new RawParameter ("low");
         processor.addParameter (high);
@@ -106,6 +116,19 @@ namespace
 
         EXPECT_EQ (high->value, 1.0f);
         EXPECT_EQ (low->value, 0.0f);
+    }
+
+    // An update served while the values are being set must be requested again once they are.
+    TEST_F (StateLoad, TheUpdateIsRequestedAfterTheValuesAreSet)
+    {
+        auto* last = new RawParameter ("last");
+        last->updateServedWhenSet = &processor.updateRequested;
+        processor.addParameter (last);
+
+        load (processor, wrap (settingsDocument ("last=\"0.25\"")));
+
+        EXPECT_EQ (last->value, 0.25f);
+        EXPECT_TRUE (processor.updateRequested.load());
     }
 
     TEST_F (StateLoad, ParametersChangeWithoutTellingTheHost)
