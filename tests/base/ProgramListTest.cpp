@@ -37,6 +37,31 @@ namespace
         EXPECT_EQ (processor.programs[0].first, "Default");
     }
 
+    struct FirstCall
+    {
+        const char* name;
+        void (*call) (StateTestProcessor&);
+    };
+
+    class FirstProgramCall : public testing::TestWithParam<FirstCall> {};
+
+    TEST_P (FirstProgramCall, AddsTheDefaultProgramToAnEmptyList)
+    {
+        StateTestProcessor processor;
+        GetParam().call (processor);
+
+        ASSERT_EQ (processor.programs.size(), 1u);
+        EXPECT_EQ (processor.programs[0].first, "Default");
+        EXPECT_EQ (processor.programs[0].second, "");
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Operations, FirstProgramCall, testing::Values (
+        FirstCall { "GetNumPrograms", [] (StateTestProcessor& p) { p.getNumPrograms(); } },
+        FirstCall { "GetProgramName", [] (StateTestProcessor& p) { EXPECT_EQ (p.getProgramName (0), "Default"); } },
+        FirstCall { "ChangeProgramName", [] (StateTestProcessor& p) { p.changeProgramName (0, "Renamed"); } },
+        FirstCall { "SetCurrentProgram", [] (StateTestProcessor& p) { p.processOneSample(); p.setCurrentProgram (0); } }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
     TEST (ProgramList, WithOnlyTheDefaultNothingIsApplied)
     {
         StateTestProcessor processor;
@@ -152,6 +177,38 @@ namespace
             EXPECT_TRUE (processor.stateAttributes.empty());
             EXPECT_FALSE (processor.updateRequested.load());
         }
+    }
+
+    // Offers the host fewer programs than it lists, and loads through a load of its own.
+    class OverridingProgramsProcessor : public ProgramsTestProcessor
+    {
+    public:
+        int getNumPrograms() override { return shownPrograms; }
+
+        void setStateInformation (const void* data, int sizeInBytes) override
+        {
+            ++loads;
+            ProgramsTestProcessor::setStateInformation (data, sizeInBytes);
+        }
+
+        int shownPrograms = 1;
+        int loads = 0;
+    };
+
+    TEST (ProgramList, ASubclassesCountAndLoadServeProgramChanges)
+    {
+        OverridingProgramsProcessor processor;
+        processor.processOneSample();
+
+        processor.setCurrentProgram (0);
+        EXPECT_EQ (processor.loadedProgram, -1);
+        EXPECT_EQ (processor.loads, 0);
+
+        processor.shownPrograms = 5;
+        processor.setCurrentProgram (0);
+        EXPECT_EQ (processor.loadedProgram, 0);
+        EXPECT_EQ (processor.loads, 1);
+        EXPECT_EQ (valueOf (processor.gain), 0.1f);
     }
 
     TEST_F (Programs, TheAppliedDocumentIsKeptInProgramData)

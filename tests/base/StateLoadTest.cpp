@@ -2,6 +2,7 @@
 #include "StateTestProcessor.h"
 #include "PinnedPlatform.h"
 
+#include <atomic>
 #include <map>
 
 namespace
@@ -73,6 +74,7 @@ namespace
         ValueCase { "-2", 0.0f },
         ValueCase { "1e999", 1.0f },
         ValueCase { "1e2147483648", 1.0f },
+        ValueCase { "1e+2147483648", 1.0f },
         ValueCase { "1e-99999999999", 0.0f },
         ValueCase { "0.5e-0000000000001", 0.05f },
         ValueCase { "inf", 1.0f },
@@ -80,6 +82,74 @@ namespace
         ValueCase { "nan", 0.0f },
         ValueCase { "loud", 0.0f },
         ValueCase { "", 0.0f }));
+
+    // Keeps whatever it is given, as none of the framework's parameter classes does.
+    struct RawParameter : juce::AudioProcessorParameterWithID
+    {
+        explicit RawParameter (const char* id) : AudioProcessorParameterWithID (id, id) {}
+
+        float getValue() const override { return value; }
+        float getDefaultValue() const override { return 0.5f; }
+        float getValueForText (const juce::String&) const override { return 0.5f; }
+
+        void setValue (float newValue) override
+        {
+            value = newValue;
+
+            // The audio thread may serve a pending update at any moment, this one included.
+            if (updateServedWhenSet != nullptr)
+                updateServedWhenSet->store (false);
+        }
+
+        float value = 0.5f;
+        std::atomic<bool>* updateServedWhenSet = nullptr;
+    };
+
+    TEST_F (StateLoad, AValueOutsideTheRangeIsClampedBeforeTheParameterSeesIt)
+    {
+        auto* high = new RawParameter ("high");
+        auto* low = new RawParameter ("low");
+        processor.addParameter (high);
+        processor.addParameter (low);
+
+        load (processor, wrap (settingsDocument ("high=\"1.5\" low=\"-2\"")));
+
+        EXPECT_EQ (high->value, 1.0f);
+        EXPECT_EQ (low->value, 0.0f);
+    }
+
+    // An update served while the values are being set must be requested again once they are.
+    TEST_F (StateLoad, TheUpdateIsRequestedAfterTheValuesAreSet)
+    {
+        auto* last = new RawParameter ("last");
+        last->updateServedWhenSet = &processor.updateRequested;
+        processor.addParameter (last);
+
+        load (processor, wrap (settingsDocument ("last=\"0.25\"")));
+
+        EXPECT_EQ (last->value, 0.25f);
+        EXPECT_TRUE (processor.updateRequested.load());
+    }
+
+    TEST_F (StateLoad, ParametersChangeWithoutTellingTheHost)
+    {
+        struct HostSide : juce::AudioProcessorListener
+        {
+            void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++messages; }
+            void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+            void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++messages; }
+            void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++messages; }
+
+            int messages = 0;
+        } host;
+
+        processor.addListener (&host);
+        load (processor, wrap (settingsDocument ("gain=\"0.5\" steps=\"0.1\" blend=\"0.9\"")));
+        processor.removeListener (&host);
+
+        EXPECT_EQ (valueOf (processor.gain), 0.5f);
+        EXPECT_EQ (host.messages, 0);
+    }
 
     TEST_F (StateLoad, MissingAttributesLeaveParametersAloneAndReplaceTheKeptOnes)
     {

@@ -4,6 +4,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,6 +17,34 @@ namespace
     const std::string pluginName = ORVALIS_PLUGIN_NAME;
 
     class StateSave : public PinnedPlatform {};
+
+    // Sets an environment variable for the life of the object and puts the old state back.
+    class ScopedEnvironment
+    {
+    public:
+        ScopedEnvironment (const char* nameToSet, const char* value) : name (nameToSet)
+        {
+            if (const auto* old = std::getenv (name))
+                previous = old;
+
+            setenv (name, value, 1);
+            tzset();
+        }
+
+        ~ScopedEnvironment()
+        {
+            if (previous)
+                setenv (name, previous->c_str(), 1);
+            else
+                unsetenv (name);
+
+            tzset();
+        }
+
+    private:
+        const char* name;
+        std::optional<std::string> previous;
+    };
 
     TEST_F (StateSave, WritesTheStoredLayoutByteForByte)
     {
@@ -59,6 +89,14 @@ namespace
 
         processor.setRateAndBufferSizeDetails (44100.9, 512);
         EXPECT_EQ (attributeOf (save (processor), "samplerate"), "44100");
+    }
+
+    TEST_F (StateSave, WritesTheTimeInUtcWhateverTheLocalZone)
+    {
+        ScopedEnvironment zone ("TZ", "XST-5:30");
+        StateTestProcessor processor;
+
+        EXPECT_EQ (attributeOf (save (processor), "date_modified"), "2026-12-13T14:05:09Z");
     }
 
     TEST_F (StateSave, SavesOnlyParametersWithAnID)
@@ -124,6 +162,10 @@ namespace
         const auto* entry = getpwuid (geteuid());
         ASSERT_NE (entry, nullptr);
 
+        // The login's environment is not asked: it can name another user than the process runs as.
+        ScopedEnvironment user ("USER", "someone-else");
+        ScopedEnvironment logName ("LOGNAME", "someone-else");
+
         StateTestProcessor processor;
         const auto block = save (processor);
 
@@ -131,6 +173,25 @@ namespace
 
         if (geteuid() == 0)
             EXPECT_EQ (attributeOf (block, "username"), "root");
+    }
+
+    TEST (StateSaveClock, IsTheSystemsTimeInUtc)
+    {
+        const auto utcNow = []
+        {
+            const auto now = std::time (nullptr);
+            char text[32] {};
+            std::strftime (text, sizeof (text), "%Y-%m-%dT%H:%M:%SZ", std::gmtime (&now));
+            return std::string (text);
+        };
+
+        StateTestProcessor processor;
+        const auto before = utcNow();
+        const auto saved = attributeOf (save (processor), "date_modified").toStdString();
+        const auto after = utcNow();
+
+        EXPECT_LE (before, saved);
+        EXPECT_LE (saved, after);
     }
 
     struct DawCase

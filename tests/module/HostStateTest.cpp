@@ -86,6 +86,19 @@ TEST_F (HostStateTest, StateRestoresEveryParameterInANewInstance)
         EXPECT_EQ (settings->getStringAttribute (changed.stringId), changed.text) << changed.name;
 }
 
+TEST_F (HostStateTest, TheDawIsTheLaterPartOfTheHostProgramsPath)
+{
+    // The host is this test program, not the module it has loaded.
+    const auto hostProgram = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
+
+    const auto settings = settingsFromHostState (stateOf (*saving));
+    ASSERT_NE (settings, nullptr);
+    const auto daw = settings->getStringAttribute ("daw");
+
+    EXPECT_TRUE (daw.endsWith ("/" + hostProgram.getFileName())) << daw;
+    EXPECT_TRUE (hostProgram.getFullPathName().endsWith ("/" + daw)) << daw;
+}
+
 TEST_F (HostStateTest, StateOfTheOtherModuleLoadsAndIsSavedUnderThisModulesName)
 {
     juce::XmlElement foreign ("settings");
