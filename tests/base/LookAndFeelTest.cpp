@@ -115,11 +115,7 @@ TEST (FilmstripLookAndFeel, KnobSourceFollowsTheSliderPositionInItsParent)
 
 TEST (FilmstripLookAndFeel, ScaledKnobRepeatsThePicturePixelsWithoutBlendingThem)
 {
-    // Black and white in turn, so that any blending of neighbours shows.
-    Image checkerboard (Image::RGB, 16, 16, true);
-    for (int y = 0; y < checkerboard.getHeight(); ++y)
-        for (int x = 0; x < checkerboard.getWidth(); ++x)
-            checkerboard.setPixelAt (x, y, (x + y) % 2 == 0 ? Colours::white : Colours::black);
+    const auto checkerboard = panel::checkerboard (16, 16);
 
     OrvalisLookAndFeelBitmap lookAndFeel;
     lookAndFeel.filmstrip = checkerboard;
