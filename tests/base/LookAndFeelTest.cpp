@@ -23,14 +23,22 @@ namespace
         return strip;
     }
 
-    // Draws the knob of `slider` standing at (5, 3) in its parent and returns the top-left pixel.
-    Colour drawKnob (OrvalisLookAndFeelBitmap& lookAndFeel, Slider& slider)
+    // Draws the 4 x 4 knob of `slider` standing at (5, 3) in its parent, enlarged by `scale` as a
+    // host that scales the editor does.
+    Image drawnKnob (OrvalisLookAndFeelBitmap& lookAndFeel, Slider& slider, int scale)
     {
         slider.setBounds (5, 3, 4, 4);
-        Image drawn (Image::ARGB, 4, 4, true);
+        Image drawn (Image::ARGB, 4 * scale, 4 * scale, true);
         Graphics g (drawn);
+        g.addTransform (AffineTransform::scale ((float) scale));
         lookAndFeel.drawRotarySlider (g, 0, 0, 4, 4, 0.9f, 0.0f, 1.0f, slider);
-        return drawn.getPixelAt (0, 0);
+        return drawn;
+    }
+
+    // The top-left pixel of the knob drawn unscaled.
+    Colour drawKnob (OrvalisLookAndFeelBitmap& lookAndFeel, Slider& slider)
+    {
+        return drawnKnob (lookAndFeel, slider, 1).getPixelAt (0, 0);
     }
 
     struct FrameCase
@@ -103,6 +111,23 @@ TEST (FilmstripLookAndFeel, KnobSourceFollowsTheSliderPositionInItsParent)
     slider.setValue (1.0);
 
     EXPECT_EQ (drawKnob (lookAndFeel, slider), Colour (0, 5, 3));
+}
+
+TEST (FilmstripLookAndFeel, ScaledKnobRepeatsThePicturePixelsWithoutBlendingThem)
+{
+    const auto checkerboard = panel::checkerboard (16, 16);
+
+    OrvalisLookAndFeelBitmap lookAndFeel;
+    lookAndFeel.filmstrip = checkerboard;
+    lookAndFeel.numFrames = 1;
+
+    Slider slider;
+    const auto drawn = drawnKnob (lookAndFeel, slider, 2);
+
+    // JUCE softens the far edges of a transformed image whatever the quality; the inside tells.
+    for (int y = 0; y < drawn.getHeight() - 1; ++y)
+        for (int x = 0; x < drawn.getWidth() - 1; ++x)
+            ASSERT_EQ (drawn.getPixelAt (x, y), checkerboard.getPixelAt (5 + x / 2, 3 + y / 2)) << x << ", " << y;
 }
 
 TEST (FilmstripLookAndFeel, InvalidFilmstripDrawsNoKnob)
@@ -184,7 +209,7 @@ namespace
 {
     struct ButtonCase
     {
-        int width;
+        int width, height;
         int connectedEdges;
         bool enabled;
         bool toggled;
@@ -193,8 +218,8 @@ namespace
 
     void PrintTo (const ButtonCase& c, std::ostream* out)
     {
-        *out << c.width << " px wide, connected edges " << c.connectedEdges << (c.enabled ? ", enabled" : ", disabled")
-             << (c.toggled ? ", on" : ", off");
+        *out << c.width << " x " << c.height << " px, connected edges " << c.connectedEdges
+             << (c.enabled ? ", enabled" : ", disabled") << (c.toggled ? ", on" : ", off");
     }
 
     class ButtonText : public ::testing::TestWithParam<ButtonCase> {};
@@ -237,25 +262,27 @@ TEST_P (ButtonText, IsUpperCaseOpaqueWhiteInsideTheIndents)
     OrvalisLookAndFeelBitmap lookAndFeel;
 
     TextButton button ("Smear it");
-    button.setBounds (0, 0, c.width, 30);
+    button.setBounds (0, 0, c.width, c.height);
     button.setConnectedEdges (c.connectedEdges);
     button.setEnabled (c.enabled);
     button.setToggleState (c.toggled, dontSendNotification);
     button.setColour (TextButton::textColourOffId, Colours::red);
     button.setColour (TextButton::textColourOnId, Colours::blue);
 
-    EXPECT_TRUE (sameImage (drawnButtonText (lookAndFeel, button), referenceText (c.width, 30, "SMEAR IT", c.expectedTextArea)));
+    EXPECT_TRUE (sameImage (drawnButtonText (lookAndFeel, button), referenceText (c.width, c.height, "SMEAR IT", c.expectedTextArea)));
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Values, ButtonText,
     ::testing::Values (
-        ButtonCase { 100, 0, true, false, { 9, 4, 82, 22 } },
-        ButtonCase { 100, Button::ConnectedOnLeft, true, false, { 5, 4, 86, 22 } },
-        ButtonCase { 100, Button::ConnectedOnLeft | Button::ConnectedOnRight, true, false, { 5, 4, 90, 22 } },
-        ButtonCase { 100, 0, false, false, { 9, 4, 82, 22 } },
-        ButtonCase { 100, 0, true, true, { 9, 4, 82, 22 } },
-        ButtonCase { 4, 0, true, false, {} }));
+        ButtonCase { 100, 30, 0, true, false, { 9, 4, 82, 22 } },
+        ButtonCase { 100, 30, Button::ConnectedOnLeft, true, false, { 5, 4, 86, 22 } },
+        ButtonCase { 100, 30, Button::ConnectedOnLeft | Button::ConnectedOnRight, true, false, { 5, 4, 90, 22 } },
+        ButtonCase { 100, 30, 0, false, false, { 9, 4, 82, 22 } },
+        ButtonCase { 100, 30, 0, true, true, { 9, 4, 82, 22 } },
+        ButtonCase { 100, 60, Button::ConnectedOnLeft, true, false, { 9, 4, 80, 52 } },  // tall: the text height
+        ButtonCase { 100, 60, Button::ConnectedOnRight, true, false, { 11, 4, 80, 52 } }, // limits the free side
+        ButtonCase { 4, 30, 0, true, false, {} }));
 
 TEST (FilmstripLookAndFeel, TextButtonFontIsPlainAtFontHeightWhateverTheButton)
 {

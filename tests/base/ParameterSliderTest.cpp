@@ -196,6 +196,7 @@ TEST_F (ParameterSliderTest, EachDragDecidesItsOwnDistance)
 TEST_F (ParameterSliderTest, DoubleClickReturnsToTheDefaultAsWidenedFromSinglePrecision)
 {
     const auto parameter = amountLike();
+    static_cast<AudioProcessorParameter&> (*parameter).setValue (0.7f); // the default, not the current value
     slider.attachToParameter (parameter.get());
     slider.setValue (0.9);
 

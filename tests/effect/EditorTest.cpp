@@ -34,9 +34,12 @@ namespace
         }
 
         void audioProcessorChanged (AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (AudioProcessor*, int) override { ++gestureEvents; }
+        void audioProcessorParameterChangeGestureEnd (AudioProcessor*, int) override { ++gestureEvents; }
 
         CaligoraAudioProcessor& processor;
         std::vector<Notification> notifications;
+        int gestureEvents = 0;
     };
 
     class EditorTest : public ::testing::Test
@@ -179,6 +182,7 @@ TEST_F (EditorTest, KnobTurnReachesParameterThenHostThenUpdateRequest)
     EXPECT_FALSE (heard.updateRequested) << "the update is requested after the host was told";
     EXPECT_TRUE (processor.updateRequested.load());
     EXPECT_EQ (processor.amountParameter->get(), 0.7f);
+    EXPECT_EQ (host.gestureEvents, 0) << "a value change opens no change gesture";
 }
 
 TEST_F (EditorTest, BufferSizeTurnSelectsTheChoiceOfTheKnob)
@@ -211,14 +215,25 @@ TEST_F (EditorTest, DoubleClickReturnReachesTheHostLikeATurn)
 TEST_F (EditorTest, TimerCopiesHostValuesWithoutTellingAnyone)
 {
     openEditor();
+    EXPECT_EQ (dynamic_cast<Timer&> (*editor).getTimerInterval(), 83);
+
     HostNotifications host (processor);
     processor.updateRequested.store (false);
-    auto& knob = knobFor (processor.amountParameter);
+    auto& amount = knobFor (processor.amountParameter);
+    auto& bufferSize = knobFor (processor.bufferSizeParameter);
+    auto& mix = knobFor (processor.mixParameter);
 
     setFromHost (processor.amountParameter, 0.25f);
+    setFromHost (processor.bufferSizeParameter, 3.0f / 9.0f);
+    setFromHost (processor.mixParameter, 0.5f);
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return knob.getValue() == (double) 0.25f; }));
-    EXPECT_EQ (valueText (knob), "25 ");
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+    {
+        return amount.getValue() == (double) 0.25f && bufferSize.getValue() == 3.0 / 9.0 && mix.getValue() == 0.5;
+    }));
+    EXPECT_EQ (valueText (amount), "25 ");
+    EXPECT_EQ (valueText (bufferSize), "8192");
+    EXPECT_EQ (valueText (mix), "50 %");
     EXPECT_TRUE (host.notifications.empty());
     EXPECT_FALSE (processor.updateRequested.load());
 }
@@ -250,6 +265,27 @@ TEST_F (EditorTest, ReopenedEditorShowsCurrentValuesBeforeItsFirstTick)
     EXPECT_EQ (valueText (knobFor (processor.amountParameter)), "25 ");
     EXPECT_EQ (valueText (knobFor (processor.bufferSizeParameter)), "4096");
     EXPECT_EQ (panel::countDifferencesFromFrame (render(), panel::knobAreas[1], 50), 0);
+}
+
+TEST_F (EditorTest, ScaledPanelRepeatsTheBackgroundPixelsWithoutBlendingThem)
+{
+    openEditor();
+    auto* lookAndFeel = dynamic_cast<OrvalisLookAndFeelBitmap*> (&editor->getLookAndFeel());
+    ASSERT_NE (lookAndFeel, nullptr);
+
+    const auto checkerboard = panel::checkerboard (panel::width, panel::height);
+    lookAndFeel->filmstrip = checkerboard;
+
+    // As a host that scales the editor by two shows it. JUCE softens the far edges of a scaled image.
+    const auto shown = editor->createComponentSnapshot (editor->getLocalBounds(), true, 2.0f);
+
+    int blended = 0;
+    for (int y = 0; y < shown.getHeight() - 1; ++y)
+        for (int x = 0; x < shown.getWidth() - 1; ++x)
+            if (! panel::isInside (panel::knobAreas, x / 2, y / 2) && ! panel::isInside (panel::textBoxes, x / 2, y / 2))
+                blended += shown.getPixelAt (x, y) != checkerboard.getPixelAt (x / 2, y / 2) ? 1 : 0;
+
+    EXPECT_EQ (blended, 0);
 }
 
 TEST_F (EditorTest, InvalidFilmstripPaintsNoBackgroundButStillTheValueTexts)

@@ -25,6 +25,18 @@ namespace panel
         return juce::ImageCache::getFromMemory (BinaryData::filmstrip_jpg, BinaryData::filmstrip_jpgSize);
     }
 
+    // Black and white in turn, so that a picture drawn from it shows any blending of neighbours.
+    inline juce::Image checkerboard (int imageWidth, int imageHeight)
+    {
+        juce::Image board (juce::Image::RGB, imageWidth, imageHeight, true);
+
+        for (int y = 0; y < imageHeight; ++y)
+            for (int x = 0; x < imageWidth; ++x)
+                board.setPixelAt (x, y, (x + y) % 2 == 0 ? juce::Colours::white : juce::Colours::black);
+
+        return board;
+    }
+
     inline bool isInside (const std::array<juce::Rectangle<int>, 3>& areas, int x, int y)
     {
         for (auto& area : areas)
