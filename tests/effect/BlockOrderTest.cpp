@@ -45,8 +45,10 @@ namespace
     const std::vector<int> at352and384k { 4096, 8192, 16384, 32768, 65536, 131072, 262144, 4096, 4096, 4096 };
 
     // Exact powers of two sit just below the integer through ln × log2(e), so the order is one
-    // less than log2 would give, until adding a larger index rounds the deficit away; 32,768 Hz
-    // lands exactly on the integer.
+    // less than log2 would give, until adding a larger index rounds the deficit away; 2,048,
+    // 32,768 and 65,536 Hz land exactly on the integer, the first at index 0 on the lowest order
+    // (5) and the last at index 9 on the first order past the highest (19).
+    const std::vector<int> at2048 { 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384 };
     const std::vector<int> at4096 { 32, 64, 128, 256, 512, 2048, 4096, 8192, 16384, 32768 };
     const std::vector<int> at8192 { 64, 128, 256, 512, 2048, 4096, 8192, 16384, 32768, 65536 };
     const std::vector<int> at16384 { 128, 256, 512, 2048, 4096, 8192, 16384, 32768, 65536, 131072 };
@@ -60,8 +62,8 @@ namespace
         RateRow { 22050.0, at22and32k }, RateRow { 32000.0, at22and32k },
         RateRow { 8000.0, at8k },
         RateRow { 352800.0, at352and384k }, RateRow { 384000.0, at352and384k },
-        RateRow { 4096.0, at4096 }, RateRow { 8192.0, at8192 },
-        RateRow { 16384.0, at16384 }, RateRow { 32768.0, at32768 },
+        RateRow { 2048.0, at2048 }, RateRow { 4096.0, at4096 }, RateRow { 8192.0, at8192 },
+        RateRow { 16384.0, at16384 }, RateRow { 32768.0, at32768 }, RateRow { 65536.0, at88and96k },
         RateRow { 1000.0, at1000 }));
 
     struct RateStep

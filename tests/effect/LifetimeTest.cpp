@@ -1,5 +1,5 @@
-// Counts the heap blocks the processor holds. The C allocator is wrapped for the whole test
-// program, since JUCE allocates with malloc as well as with new.
+// Counts the heap blocks the processor holds and the allocation calls it makes. The C allocator
+// is wrapped for the whole test program, since JUCE allocates with malloc as well as with new.
 
 #include "EffectTestSupport.h"
 
@@ -20,9 +20,12 @@ extern "C"
 namespace
 {
     std::atomic<long> liveBlocks { 0 };
+    std::atomic<long> allocationCalls { 0 };
 
     void* counted (void* block)
     {
+        ++allocationCalls;
+
         if (block != nullptr)
             ++liveBlocks;
 
@@ -54,6 +57,7 @@ extern "C"
             return nullptr;
         }
 
+        ++allocationCalls;
         return __libc_realloc (block, size);
     }
 
@@ -103,10 +107,77 @@ namespace
         });
     }
 
+    // The spectral set is the ten buffers plus the FFT and the window with whatever they hold:
+    // freeing it gives all of them back, and setting it up again takes exactly as many.
     TEST (Lifetime, ProcessorBlocksAreCounted)
     {
-        const long before = liveBlocks;
-        std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
-        EXPECT_GT (liveBlocks, before + 10);
+        CaligoraAudioProcessor processor;
+        const int order = processor.fftOrder;
+
+        const long beforeParts = liveBlocks;
+        long partBlocks = 0;
+        {
+            const auto fft = std::make_unique<juce::dsp::FFT> (order);
+            const auto window = std::make_unique<juce::dsp::WindowingFunction<float>> (
+                (size_t) processor.fftSize, juce::dsp::WindowingFunction<float>::triangular, true);
+            partBlocks = liveBlocks - beforeParts;
+        }
+        ASSERT_GT (partBlocks, 2);
+
+        const long withSet = liveBlocks;
+        processor.freeSpectralBuffers();
+        EXPECT_EQ (withSet - liveBlocks, 10 + partBlocks);
+
+        processor.allocateSpectralBuffers (order);
+        EXPECT_EQ (liveBlocks, withSet);
+    }
+
+    // Steady processing makes no allocation call: every named Buffer Size at 48 and 96 kHz, both
+    // modes, across the periodic update at sample 65,536 (same order, so nothing is rebuilt).
+    // JUCE's FFT takes its scratch space from the heap above 16,384 points, so only the lengths
+    // up to there can hold to this; the named ones at these rates do (96 kHz "16384" is 16,384).
+    TEST (Lifetime, SteadyProcessingAllocatesNothing)
+    {
+        constexpr int hostBlock = 512;
+        constexpr int periodicUpdate = 65536;
+        const auto input = noise (hostBlock, 31);
+        std::vector<float> left (hostBlock), right (hostBlock);
+        juce::MidiBuffer midi;
+
+        for (double sampleRate : { 48000.0, 96000.0 })
+        {
+            for (int mode : { 0, 1 })
+            {
+                for (int index = 0; index <= 4; ++index)
+                {
+                    CaligoraAudioProcessor processor;
+                    setChoice (*processor.bufferSizeParameter, index);
+                    setChoice (*processor.modeParameter, mode);
+                    forceMix (processor, 0.5f);
+                    prepare (processor, sampleRate);
+
+                    long calls = 0;
+
+                    for (int processed = 0; processed < periodicUpdate + 2 * hostBlock; processed += hostBlock)
+                    {
+                        std::copy (input.left.begin(), input.left.end(), left.begin());
+                        std::copy (input.right.begin(), input.right.end(), right.begin());
+                        float* channels[] = { left.data(), right.data() };
+                        juce::AudioBuffer<float> buffer (channels, 2, hostBlock);
+
+                        // The first block sets up the block order.
+                        const long before = allocationCalls;
+                        processor.processBlock (buffer, midi);
+
+                        if (processed > 0)
+                            calls += allocationCalls - before;
+                    }
+
+                    EXPECT_EQ (calls, 0) << sampleRate << " Hz, index " << index << ", mode " << mode;
+                    EXPECT_EQ (processor.wrapCounter, 2 * hostBlock) << "the periodic update ran";
+                    EXPECT_EQ (processor.fftSize, (int) (sampleRate / 48000.0) * (512 << index));
+                }
+            }
+        }
     }
 }
