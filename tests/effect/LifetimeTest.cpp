@@ -133,7 +133,8 @@ namespace
     }
 
     // Steady processing makes no allocation call: every named Buffer Size at 48 and 96 kHz, both
-    // modes, across the periodic update at sample 65,536 (same order, so nothing is rebuilt).
+    // modes, every other block bypassed, across the periodic update at sample 65,536 (same
+    // order, so nothing is rebuilt).
     // JUCE's FFT takes its scratch space from the heap above 16,384 points, so only the lengths
     // up to there can hold to this; the named ones at these rates do (96 kHz "16384" is 16,384).
     TEST (Lifetime, SteadyProcessingAllocatesNothing)
@@ -167,7 +168,11 @@ namespace
 
                         // The first block sets up the block order.
                         const long before = allocationCalls;
-                        processor.processBlock (buffer, midi);
+
+                        if ((processed / hostBlock) % 2 == 1)
+                            processor.processBlockBypassed (buffer, midi);
+                        else
+                            processor.processBlock (buffer, midi);
 
                         if (processed > 0)
                             calls += allocationCalls - before;
