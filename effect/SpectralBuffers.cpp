@@ -51,17 +51,19 @@ void CaligoraAudioProcessor::allocateSpectralBuffers (int order)
     // Runs on the audio thread: a failed allocation must not unwind into the host. Without
     // buffers the processor passes silence, and since no buffers count as no order in place,
     // every later update (requested or periodic) tries this order, or a new one, again.
+    // JUCE's FFT and window don't survive a failed allocation of their own (they write through
+    // the null block), so the buffers, most of the memory, are taken first.
     try
     {
-        fft = std::make_unique<juce::dsp::FFT> (order);
-        window = std::make_unique<juce::dsp::WindowingFunction<float>> (n, juce::dsp::WindowingFunction<float>::triangular, true);
-
         for (auto* buffer : { &workLeft, &workRight })
             buffer->reset (new float[2 * n]());
 
         for (auto* buffer : { &inputRingLeft, &inputRingRight, &dryLeft, &dryRight,
                               &outputALeft, &outputARight, &outputBLeft, &outputBRight })
             buffer->reset (new float[n]());
+
+        fft = std::make_unique<juce::dsp::FFT> (order);
+        window = std::make_unique<juce::dsp::WindowingFunction<float>> (n, juce::dsp::WindowingFunction<float>::triangular, true);
     }
     catch (const std::bad_alloc&)
     {

@@ -1,5 +1,6 @@
-// Counts the heap blocks the processor holds and the allocation calls it makes. The C allocator
-// is wrapped for the whole test program, since JUCE allocates with malloc as well as with new.
+// Counts the heap blocks the processor holds and the allocation calls it makes, and can refuse
+// large blocks. The C allocator is wrapped for the whole test program, since JUCE allocates with
+// malloc as well as with new.
 
 #include "EffectTestSupport.h"
 
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <limits>
 
 extern "C"
 {
@@ -22,6 +24,14 @@ namespace
     std::atomic<long> liveBlocks { 0 };
     std::atomic<long> allocationCalls { 0 };
 
+    // While set below its maximum, blocks of this many bytes or more can't be had.
+    std::atomic<size_t> refusedFromBytes { std::numeric_limits<size_t>::max() };
+
+    bool refused (size_t size)
+    {
+        return size >= refusedFromBytes;
+    }
+
     void* counted (void* block)
     {
         ++allocationCalls;
@@ -35,14 +45,14 @@ namespace
 
 extern "C"
 {
-    void* malloc (size_t size) noexcept { return counted (__libc_malloc (size)); }
-    void* calloc (size_t count, size_t size) noexcept { return counted (__libc_calloc (count, size)); }
-    void* aligned_alloc (size_t alignment, size_t size) noexcept { return counted (__libc_memalign (alignment, size)); }
-    void* memalign (size_t alignment, size_t size) noexcept { return counted (__libc_memalign (alignment, size)); }
+    void* malloc (size_t size) noexcept { return counted (refused (size) ? nullptr : __libc_malloc (size)); }
+    void* calloc (size_t count, size_t size) noexcept { return counted (refused (count * size) ? nullptr : __libc_calloc (count, size)); }
+    void* memalign (size_t alignment, size_t size) noexcept { return counted (refused (size) ? nullptr : __libc_memalign (alignment, size)); }
+    void* aligned_alloc (size_t alignment, size_t size) noexcept { return memalign (alignment, size); }
 
     int posix_memalign (void** result, size_t alignment, size_t size) noexcept
     {
-        *result = counted (__libc_memalign (alignment, size));
+        *result = memalign (alignment, size);
         return *result != nullptr ? 0 : ENOMEM;
     }
 
@@ -58,7 +68,7 @@ extern "C"
         }
 
         ++allocationCalls;
-        return __libc_realloc (block, size);
+        return refused (size) ? nullptr : __libc_realloc (block, size);
     }
 
     void free (void* block) noexcept
@@ -184,5 +194,38 @@ namespace
                 }
             }
         }
+    }
+
+    // A block order whose memory can't be had leaves the processor silent, not broken. Without
+    // buffers no order counts as in place, so every later update tries again, the periodic one
+    // included, and the effect comes back on its own once memory is there.
+    TEST (Lifetime, AFailedAllocationIsRetriedAtEveryUpdate)
+    {
+        CaligoraAudioProcessor processor;
+        prepare (processor, 48000.0);
+        process (processor, noise (1000, 41));
+        ASSERT_EQ (processor.fftSize, 1024);
+
+        // N = 4,096: every buffer takes 16 KiB.
+        setChoice (*processor.bufferSizeParameter, 3);
+        refusedFromBytes = 16384;
+        processor.updateRequested = true;
+        const auto withoutMemory = process (processor, noise (1000, 42));
+        processor.updateRequested = true;
+        const auto stillWithoutMemory = process (processor, noise (1000, 43));
+        refusedFromBytes = std::numeric_limits<size_t>::max();
+
+        EXPECT_EQ (processor.inputRingLeft, nullptr);
+        EXPECT_EQ (withoutMemory.left, std::vector<float> (1000));
+        EXPECT_EQ (stillWithoutMemory.right, std::vector<float> (1000));
+
+        // No request from here on: the periodic update on the 65,536th sample brings it back.
+        process (processor, noise ((size_t) (65535 - processor.wrapCounter), 44));
+        EXPECT_EQ (processor.inputRingLeft, nullptr);
+
+        process (processor, noise (1, 45));
+        ASSERT_NE (processor.inputRingLeft, nullptr);
+        EXPECT_EQ (processor.fftSize, 4096);
+        EXPECT_EQ (processor.getLatencySamples(), 4096);
     }
 }
