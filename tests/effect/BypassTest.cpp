@@ -1,3 +1,4 @@
+#include "BusLayouts.h"
 #include "EffectTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +19,6 @@ namespace
         *out << c.sampleRate << " Hz, index " << c.bufferSizeIndex << ", " << c.numChannels << " channel(s)";
     }
 
-    // Runs the input through the bypassed processing call in host blocks of at most 512 samples.
-    std::vector<std::vector<float>> processBypassed (CaligoraAudioProcessor& processor,
-                                                     std::vector<std::vector<float>> channels)
-    {
-        juce::MidiBuffer midi;
-        const auto length = channels[0].size();
-
-        for (size_t start = 0; start < length; start += 512)
-        {
-            std::vector<float*> pointers;
-
-            for (auto& channel : channels)
-                pointers.push_back (channel.data() + start);
-
-            juce::AudioBuffer<float> buffer (pointers.data(), (int) pointers.size(), (int) std::min<size_t> (512, length - start));
-            processor.processBlockBypassed (buffer, midi);
-        }
-
-        return channels;
-    }
-
     class Bypassed : public testing::TestWithParam<BypassCase> {};
 
     // Bypassed from its first sample, a new processor passes silence for N samples and then the
@@ -49,29 +29,25 @@ namespace
         CaligoraAudioProcessor processor;
 
         if (c.numChannels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            ASSERT_TRUE (processor.setBusesLayout (mono));
-        }
+            ASSERT_TRUE (processor.setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
 
         setChoice (*processor.bufferSizeParameter, c.bufferSizeIndex);
         prepare (processor, c.sampleRate);
 
         // Long enough for the largest N here, 32,768.
-        const auto signal = noise (70000, 17);
-        std::vector<std::vector<float>> input { signal.left, signal.right };
-        input.resize ((size_t) c.numChannels);
-
-        const auto output = processBypassed (processor, input);
+        const auto input = noise (70000, 17);
+        const auto output = processBypassed (processor, input, c.numChannels);
         const auto latency = (size_t) processor.getLatencySamples();
         ASSERT_EQ ((int) latency, processor.fftSize);
 
-        for (size_t channel = 0; channel < input.size(); ++channel)
-            for (size_t t = 0; t < input[channel].size(); ++t)
-                ASSERT_EQ (output[channel][t], t < latency ? 0.0f : input[channel][t - latency])
-                    << "channel " << channel << ", sample " << t;
+        for (int channel = 0; channel < c.numChannels; ++channel)
+        {
+            const auto& in = channel == 0 ? input.left : input.right;
+            const auto& out = channel == 0 ? output.left : output.right;
+
+            for (size_t t = 0; t < input.size(); ++t)
+                ASSERT_EQ (out[t], t < latency ? 0.0f : in[t - latency]) << "channel " << channel << ", sample " << t;
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P (RatesAndBufferSizes, Bypassed, testing::Values (

@@ -1,3 +1,4 @@
+#include "BusLayouts.h"
 #include "MessageLoop.h"
 #include "PluginHost.h"
 
@@ -9,6 +10,11 @@ namespace
     constexpr int firstBypassedBlock = 10;
     constexpr int firstBlockAfterBypass = 25;
     constexpr int latencyAt48kHz = 1024;
+
+    bool isBypassed (int block)
+    {
+        return block >= firstBypassedBlock && block < firstBlockAfterBypass;
+    }
 
     struct BypassCase
     {
@@ -40,12 +46,7 @@ namespace
         auto instance = PluginHost::createInstance();
 
         if (instance != nullptr && numChannels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            EXPECT_TRUE (instance->setBusesLayout (mono));
-        }
+            EXPECT_TRUE (instance->setBusesLayout (layoutOf (juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono())));
 
         if (instance != nullptr)
             instance->prepareToPlay (48000.0, PluginHost::blockSize);
@@ -81,7 +82,7 @@ TEST_P (HostBypass, KeepsTheLatencyAndTheProcessedSignalInTime)
 
     for (int b = 0; b < numBlocks; ++b)
     {
-        const bool bypassed = b >= firstBypassedBlock && b < firstBlockAfterBypass;
+        const bool bypassed = isBypassed (b);
         juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), c.numChannels,
                                         b * PluginHost::blockSize, PluginHost::blockSize);
 
@@ -111,8 +112,7 @@ TEST_P (HostBypass, KeepsTheLatencyAndTheProcessedSignalInTime)
     {
         for (int i = 0; i < output.getNumSamples(); ++i)
         {
-            const int b = i / PluginHost::blockSize;
-            const bool bypassed = b >= firstBypassedBlock && b < firstBlockAfterBypass;
+            const bool bypassed = isBypassed (i / PluginHost::blockSize);
             const auto want = bypassed ? input.getSample (channel, i - latencyAt48kHz) : expected.getSample (channel, i);
             ASSERT_EQ (output.getSample (channel, i), want)
                 << (bypassed ? "bypassed" : "processed") << ", channel " << channel << ", sample " << i;

@@ -1,3 +1,4 @@
+#include "BusLayouts.h"
 #include "ModuleUnderTest.h"
 #include "PluginHost.h"
 
@@ -21,14 +22,6 @@ namespace
     };
 
     using Layout = juce::AudioProcessor::BusesLayout;
-
-    Layout layoutOf (const juce::AudioChannelSet& input, const juce::AudioChannelSet& output)
-    {
-        Layout layout;
-        layout.inputBuses.add (input);
-        layout.outputBuses.add (output);
-        return layout;
-    }
 
     // Each parameter's default and its text.
     const PluginHost::ParameterValue defaults[] {

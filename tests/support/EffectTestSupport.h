@@ -66,8 +66,10 @@ namespace effecttest
         processor.prepareToPlay (sampleRate, 512);
     }
 
-    // Runs the input through processBlock in host blocks of at most 512 samples.
-    inline Signal process (CaligoraAudioProcessor& processor, const Signal& input)
+    // Runs the input through one of the processor's block calls in host blocks of at most 512
+    // samples, on its first numChannels channels (left, then right).
+    template <typename BlockCall>
+    Signal processInBlocks (const Signal& input, int numChannels, BlockCall&& blockCall)
     {
         Signal output = input;
         juce::MidiBuffer midi;
@@ -76,11 +78,22 @@ namespace effecttest
         {
             const auto count = std::min<size_t> (512, input.size() - start);
             float* channels[] = { output.left.data() + start, output.right.data() + start };
-            juce::AudioBuffer<float> buffer (channels, 2, (int) count);
-            processor.processBlock (buffer, midi);
+            juce::AudioBuffer<float> buffer (channels, numChannels, (int) count);
+            blockCall (buffer, midi);
         }
 
         return output;
+    }
+
+    inline Signal process (CaligoraAudioProcessor& processor, const Signal& input)
+    {
+        return processInBlocks (input, 2, [&] (auto& buffer, auto& midi) { processor.processBlock (buffer, midi); });
+    }
+
+    inline Signal processBypassed (CaligoraAudioProcessor& processor, const Signal& input, int numChannels = 2)
+    {
+        return processInBlocks (input, numChannels,
+                                [&] (auto& buffer, auto& midi) { processor.processBlockBypassed (buffer, midi); });
     }
 
     inline std::vector<float> copyOf (const std::unique_ptr<float[]>& buffer, int length)
