@@ -34,15 +34,9 @@ namespace
         if (std::isnan (product))
             return 0;
 
-        const float rounded = std::roundf (product);
-
-        if (rounded >= 2147483648.0f)
-            return std::numeric_limits<int>::max();
-
-        if (rounded < -2147483648.0f)
-            return std::numeric_limits<int>::min();
-
-        return (int) rounded;
+        constexpr auto lowest = (double) std::numeric_limits<int>::min();
+        constexpr auto highest = (double) std::numeric_limits<int>::max();
+        return (int) jlimit (lowest, highest, (double) std::roundf (product));
     }
 }
 

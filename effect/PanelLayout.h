@@ -42,6 +42,6 @@ namespace PanelLayout
 
     inline juce::Rectangle<int> textBox (int knob)
     {
-        return { knobX[(size_t) knob] + (knobWidth - textBoxWidth) / 2, knobY + rotaryHeight, textBoxWidth, textBoxHeight };
+        return knobBounds (knob).withTrimmedTop (rotaryHeight).withSizeKeepingCentre (textBoxWidth, textBoxHeight);
     }
 }
