@@ -12,13 +12,18 @@ namespace
         PluginHost::findParameter (instance, "Buffer Size")->setValue ((float) index / 9.0f);
     }
 
+    void processSilence (juce::AudioPluginInstance& instance, int numSamples)
+    {
+        juce::AudioBuffer<float> silence (2, numSamples);
+        silence.clear();
+        PluginHost::process (instance, silence);
+    }
+
     // Runs one silent block, in which the module picks its block length, and returns the latency
     // that the host then learns.
     int latencyAfterFirstBlock (juce::AudioPluginInstance& instance)
     {
-        juce::AudioBuffer<float> block (2, PluginHost::blockSize);
-        block.clear();
-        PluginHost::process (instance, block);
+        processSilence (instance, PluginHost::blockSize);
         return PluginHost::waitForLatencyChange (instance, initialLatency);
     }
 
@@ -102,16 +107,12 @@ TEST (HostLatency, HostsBufferSizeChangeTakesEffectAtThePeriodicUpdate)
     ASSERT_EQ (latencyAfterFirstBlock (*instance), 1024);
 
     setBufferSizeIndex (*instance, 2);
-    juce::AudioBuffer<float> running (2, periodicUpdateSample - 1 - PluginHost::blockSize);
-    running.clear();
-    PluginHost::process (*instance, running);
+    processSilence (*instance, periodicUpdateSample - 1 - PluginHost::blockSize);
 
     // One sample short of the periodic update: a change would have been reported by now.
     EXPECT_FALSE (pumpMessagesUntil ([&] { return instance->getLatencySamples() != 1024; }, 500));
 
-    juce::AudioBuffer<float> updateSample (2, 1);
-    updateSample.clear();
-    PluginHost::process (*instance, updateSample);
+    processSilence (*instance, 1);
 
     EXPECT_EQ (PluginHost::waitForLatencyChange (*instance, 1024), 2048);
 }
